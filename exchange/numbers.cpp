@@ -1,0 +1,363 @@
+// Numbers as the exchange format reads and writes them. The C library's
+// scanf and printf differ between systems in rounding and in what they
+// accept, so both directions are done here, the same everywhere: input as
+// glibc's "%d", "%x" and "%lf" take it, output as an exact "%.Nf".
+#include "exchange.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+bool is_space(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+int hex_value(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+char lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// True when [p, end) begins with `word`, ignoring case.
+bool starts_with(const char* p, const char* end, const char* word)
+{
+    for (; *word != 0; ++p, ++word)
+        if (p == end || lower(*p) != *word)
+            return false;
+    return true;
+}
+
+// Whole numbers are converted as a 64-bit long and then kept in 32 bits, the
+// way "%d" and "%x" store them on the host's compilers for this system.
+bool scan_whole(const char*& p, const char* end, int base, int& v)
+{
+    const char* q = p;
+    while (q != end && is_space(*q))
+        ++q;
+    bool neg = false;
+    if (q != end && (*q == '+' || *q == '-'))
+        neg = *q++ == '-';
+    bool any = false;
+    if (base == 16 && q != end && *q == '0' && end - q >= 2 && lower(q[1]) == 'x') {
+        q += 2;
+        any = true;
+    }
+    std::uint64_t acc = 0;
+    bool over = false;
+    for (; q != end; ++q) {
+        int d = base == 16 ? hex_value(*q) : (is_digit(*q) ? *q - '0' : -1);
+        if (d < 0)
+            break;
+        any = true;
+        if (acc > (std::numeric_limits<std::uint64_t>::max() - d) / base)
+            over = true;
+        else
+            acc = acc * base + d;
+    }
+    if (!any)
+        return false;
+    std::uint64_t bits;
+    if (base == 16) {
+        // strtoul: saturates, then a minus sign negates modulo 2^64.
+        bits = over ? ~std::uint64_t{0} : (neg ? 0 - acc : acc);
+    } else {
+        // strtol: saturates at the ends of the signed range.
+        const std::uint64_t top = std::uint64_t{1} << 63;
+        if (neg)
+            bits = over || acc >= top ? top : 0 - acc;
+        else
+            bits = over || acc >= top ? top - 1 : acc;
+    }
+    v = static_cast<int>(static_cast<std::uint32_t>(bits));
+    p = q;
+    return true;
+}
+
+// The value of an overflow or underflow that from_chars refuses to give.
+double out_of_range(const char* digits, const char* end, bool neg)
+{
+    long exp10 = 0;
+    bool seen = false;
+    bool point = false;
+    const char* q = digits;
+    for (; q != end && (is_digit(*q) || *q == '.'); ++q) {
+        if (*q == '.') {
+            point = true;
+        } else if (*q != '0' || seen) {
+            if (!seen && point)
+                ++exp10;
+            seen = true;
+            if (!point)
+                ++exp10;
+        } else if (point) {
+            --exp10;
+        }
+    }
+    if (q != end && lower(*q) == 'e') {
+        long e = 0;
+        bool eneg = false;
+        ++q;
+        if (q != end && (*q == '+' || *q == '-'))
+            eneg = *q++ == '-';
+        for (; q != end && is_digit(*q); ++q)
+            if (e < 100000)
+                e = e * 10 + (*q - '0');
+        exp10 += eneg ? -e : e;
+    }
+    double mag = exp10 > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    return neg ? -mag : mag;
+}
+
+} // namespace
+
+bool scan_int(const char*& p, const char* end, int& v)
+{
+    return scan_whole(p, end, 10, v);
+}
+
+bool scan_hex(const char*& p, const char* end, int& v)
+{
+    return scan_whole(p, end, 16, v);
+}
+
+// The longest prefix that glibc's "%lf" takes, which is not always one that
+// strtod takes: "1e+" is consumed whole, "infinit" is refused. With `atof`
+// set, the rules are strtod's.
+bool scan_real(const char*& p, const char* end, double& v, bool atof)
+{
+    const char* q = p;
+    while (q != end && is_space(*q))
+        ++q;
+    bool neg = false;
+    if (q != end && (*q == '+' || *q == '-'))
+        neg = *q++ == '-';
+    if (q == end)
+        return false;
+
+    if (lower(*q) == 'n') {
+        if (!starts_with(q, end, "nan"))
+            return false;
+        v = neg ? -std::numeric_limits<double>::quiet_NaN()
+                : std::numeric_limits<double>::quiet_NaN();
+        p = q + 3;
+        return true;
+    }
+    if (lower(*q) == 'i') {
+        if (!starts_with(q, end, "inf"))
+            return false;
+        q += 3;
+        if (q != end && lower(*q) == 'i') {
+            if (starts_with(q, end, "inity"))
+                q += 5;
+            else if (!atof)
+                return false;
+        }
+        v = neg ? -std::numeric_limits<double>::infinity()
+                : std::numeric_limits<double>::infinity();
+        p = q;
+        return true;
+    }
+
+    if (*q == '0' && end - q >= 2 && lower(q[1]) == 'x') {
+        const char* m = q + 2;
+        const char* r = m;
+        bool digits = false;
+        for (; r != end && hex_value(*r) >= 0; ++r)
+            digits = true;
+        if (r != end && *r == '.')
+            for (++r; r != end && hex_value(*r) >= 0; ++r)
+                digits = true;
+        if (r == m) {
+            // "0x" and nothing hexadecimal: strtod reads the 0, "%lf" fails.
+            if (!atof)
+                return false;
+            v = neg ? -0.0 : 0.0;
+            p = q + 1;
+            return true;
+        }
+        const char* stop = r;
+        if (digits && r != end && lower(*r) == 'p') {
+            ++r;
+            if (r != end && (*r == '+' || *r == '-'))
+                ++r;
+            bool exp_digits = false;
+            for (; r != end && is_digit(*r); ++r)
+                exp_digits = true;
+            if (exp_digits || !atof)
+                stop = r;
+        }
+        double x = 0.0;
+        if (digits) {
+            auto res = std::from_chars(m, stop, x, std::chars_format::hex);
+            if (res.ec == std::errc::result_out_of_range) {
+                // Only a huge binary exponent gets here; its sign decides.
+                const char* e = static_cast<const char*>(std::memchr(m, 'p', stop - m));
+                if (e == nullptr)
+                    e = static_cast<const char*>(std::memchr(m, 'P', stop - m));
+                x = e != nullptr && e + 1 != stop && e[1] == '-'
+                        ? 0.0
+                        : std::numeric_limits<double>::infinity();
+            }
+        }
+        v = neg ? -x : x;
+        p = stop;
+        return true;
+    }
+
+    const char* m = q;
+    const char* r = m;
+    bool digits = false;
+    for (; r != end && is_digit(*r); ++r)
+        digits = true;
+    if (r != end && *r == '.')
+        for (++r; r != end && is_digit(*r); ++r)
+            digits = true;
+    if (!digits)
+        return false;
+    const char* stop = r;
+    if (r != end && lower(*r) == 'e') {
+        ++r;
+        if (r != end && (*r == '+' || *r == '-'))
+            ++r;
+        bool exp_digits = false;
+        for (; r != end && is_digit(*r); ++r)
+            exp_digits = true;
+        if (exp_digits || !atof)
+            stop = r;
+    }
+    double x = 0.0;
+    auto res = std::from_chars(m, stop, x);
+    if (res.ec == std::errc::result_out_of_range)
+        x = out_of_range(m, stop, false);
+    v = neg ? -x : x;
+    p = stop;
+    return true;
+}
+
+bool scan_double(const char*& p, const char* end, double& v)
+{
+    return scan_real(p, end, v, false);
+}
+
+double read_real(const char* s)
+{
+    double v = 0.0;
+    const char* p = s;
+    return scan_real(p, s + std::strlen(s), v, true) ? v : 0.0;
+}
+
+int read_whole(const char* s)
+{
+    int v = 0;
+    const char* p = s;
+    return scan_int(p, s + std::strlen(s), v) ? v : 0;
+}
+
+namespace {
+
+// Wide enough for m * 10^12 * 2^34, exactly.
+__extension__ typedef unsigned __int128 u128;
+
+constexpr std::uint64_t kPow10[] = {1,         10,         100,         1000,
+                                    10000,     100000,     1000000,     10000000,
+                                    100000000, 1000000000, 10000000000, 100000000000,
+                                    1000000000000};
+
+char* put_u64(char* o, std::uint64_t v)
+{
+    char tmp[20];
+    int n = 0;
+    do {
+        tmp[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    while (n > 0)
+        *o++ = tmp[--n];
+    return o;
+}
+
+char* put_u128(char* o, u128 v)
+{
+    char tmp[40];
+    int n = 0;
+    do {
+        tmp[n++] = static_cast<char>('0' + static_cast<int>(v % 10));
+        v /= 10;
+    } while (v != 0);
+    while (n > 0)
+        *o++ = tmp[--n];
+    return o;
+}
+
+} // namespace
+
+// Exact decimal expansion of a double with `decimals` (1 to 12) places,
+// rounded half to even as printf rounds. The double is m * 2^e, so the
+// scaled value m * 10^decimals * 2^e is an integer shift away in 128 bits.
+std::size_t format_fixed(char* out, double v, int decimals)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    char* o = out;
+    if (bits >> 63)
+        *o++ = '-';
+    int be = static_cast<int>((bits >> 52) & 0x7ff);
+    std::uint64_t frac = bits & ((std::uint64_t{1} << 52) - 1);
+    if (be == 0x7ff) {
+        std::memcpy(o, frac != 0 ? "nan" : "inf", 3);
+        return static_cast<std::size_t>(o + 3 - out);
+    }
+    std::uint64_t m = be == 0 ? frac : frac | std::uint64_t{1} << 52;
+    int e = be == 0 ? -1074 : be - 1075;
+    if (e > 34) {
+        auto r = std::to_chars(out, out + kFixedMax, v, std::chars_format::fixed, decimals);
+        return static_cast<std::size_t>(r.ptr - out);
+    }
+    u128 n = static_cast<u128>(m) * kPow10[decimals];
+    u128 q;
+    if (e >= 0) {
+        q = n << e;
+    } else if (-e >= 128) {
+        q = 0;
+    } else {
+        int k = -e;
+        q = n >> k;
+        u128 rest = n - (q << k);
+        u128 half = u128{1} << (k - 1);
+        if (rest > half || (rest == half && (q & 1) != 0))
+            ++q;
+    }
+    std::uint64_t scale = kPow10[decimals];
+    u128 whole = q / scale;
+    auto part = static_cast<std::uint64_t>(q - whole * scale);
+    if (whole >> 64)
+        o = put_u128(o, whole);
+    else
+        o = put_u64(o, static_cast<std::uint64_t>(whole));
+    *o++ = '.';
+    for (int i = decimals - 1; i >= 0; --i) {
+        o[i] = static_cast<char>('0' + part % 10);
+        part /= 10;
+    }
+    return static_cast<std::size_t>(o + decimals - out);
+}

@@ -1,0 +1,265 @@
+// The one pass over the host's records: each record is told apart by its
+// first bytes and updates the run state, is copied, is turned, or is dropped.
+#include "exchange.h"
+
+#include "platform/platform.h"
+#include "rotation/rotation.h"
+#include "run/run.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+enum class Kind {
+    Comment,    // "#": copied whatever isHD holds
+    Segment,    // " x1 y1 x2 y2"
+    Bz,         // "bz": copied whatever isHD holds
+    Header,     // "cc", "l" with any other byte: copied while isHD is 1
+    CharSize,   // "cnN", "cn0 W H D pen", "cn\""
+    Text,       // "c" with any byte but c, n, i: "ch x y dx dy \"text"
+    Hq,         // answered with "hd"
+    Pick,       // "hpN x y", "hpN+x y", "hpN/x y", "hpN-x y", "hpNch x y", "hpNln x y"
+    Group,      // "lg" hexadecimal
+    Layer,      // "ly" hexadecimal
+    LineType,   // "lt" decimal
+    Colour,     // "lc" decimal
+    Pen,        // "pn" hexadecimal
+    Dropped,    // everything else: circles, points, polylines, the host's tables
+};
+
+struct Form {
+    char first[3]; // one or two bytes; two-byte forms come before one-byte ones
+    Kind kind;
+};
+
+constexpr Form kForms[] = {
+    {" ", Kind::Segment},  {"#", Kind::Comment},  {"bz", Kind::Bz},
+    {"cc", Kind::Header},  {"cn", Kind::CharSize}, {"ci", Kind::Dropped},
+    {"c", Kind::Text},     {"hq", Kind::Hq},       {"hp", Kind::Pick},
+    {"lg", Kind::Group},   {"ly", Kind::Layer},    {"lt", Kind::LineType},
+    {"lc", Kind::Colour},  {"l", Kind::Header},    {"pn", Kind::Pen},
+};
+
+Kind kind_of(char b0, char b1)
+{
+    for (const Form& f : kForms)
+        if (f.first[0] == b0 && (f.first[1] == 0 || f.first[1] == b1))
+            return f.kind;
+    return Kind::Dropped;
+}
+
+// An attribute record: its number, its base, and the first-seen copy.
+struct Attribute {
+    Kind kind;
+    bool hex;
+    int RunState::*current;
+    int RunState::*first;
+};
+
+constexpr Attribute kAttributes[] = {
+    {Kind::Group, true, &RunState::GROUP, &RunState::GROUPi},
+    {Kind::Layer, true, &RunState::LAYER, &RunState::LAYERi},
+    {Kind::LineType, false, &RunState::TYPE, &RunState::TYPEi},
+    {Kind::Colour, false, &RunState::COLOR, &RunState::COLORi},
+    {Kind::Pen, true, &RunState::TENS, &RunState::TENSi},
+};
+
+constexpr int kNotSeen = 20;
+
+// A record as its fields see it: the bytes before any NUL, as a C string
+// would end there, with nothing read past its end.
+struct Fields {
+    const char* s;
+    const char* end;
+
+    char at(std::size_t i) const { return i < static_cast<std::size_t>(end - s) ? s[i] : 0; }
+    const char* from(std::size_t i) const
+    {
+        return i < static_cast<std::size_t>(end - s) ? s + i : end;
+    }
+};
+
+void header_copy(const char* rec, std::size_t len)
+{
+    if (run.isHD == 1)
+        run.fpw->write(rec, len);
+}
+
+void read_attribute(const Attribute& a, const Fields& f)
+{
+    const char* p = f.from(2);
+    if (a.hex)
+        scan_hex(p, f.end, run.*a.current);
+    else
+        scan_int(p, f.end, run.*a.current);
+    if (run.*a.first == kNotSeen)
+        run.*a.first = run.*a.current;
+}
+
+void read_char_size(const Fields& f)
+{
+    char form = f.at(2);
+    if (form == '"')
+        return;
+    if (form == '0') {
+        run.MOJIS = 0;
+        const char* p = f.from(3);
+        scan_double(p, f.end, run.MOJI_W[0]) && scan_double(p, f.end, run.MOJI_H[0]) &&
+            scan_double(p, f.end, run.MOJI_D[0]) && scan_int(p, f.end, run.MOJI_C[0]);
+        if (run.MOJISi == kNotSeen) {
+            run.MOJISi = 0;
+            run.MOJIWi = run.MOJI_W[0];
+            run.MOJIHi = run.MOJI_H[0];
+            run.MOJIDi = run.MOJI_D[0];
+            run.MOJICi = run.MOJI_C[0];
+        }
+        return;
+    }
+    const char* p = f.from(2);
+    scan_int(p, f.end, run.MOJIS);
+    if (run.MOJISi == kNotSeen)
+        run.MOJISi = run.MOJIS;
+}
+
+void read_pick(const Fields& f)
+{
+    char form = f.at(3);
+    std::size_t at;
+    bool on_entity = false;
+    if (form == ' ') {
+        at = 3;
+    } else if (form == '+' || form == '/' || form == '-') {
+        at = 4;
+    } else if ((form == 'c' && f.at(4) == 'h') || (form == 'l' && f.at(4) == 'n')) {
+        at = 5;
+        on_entity = true;
+    } else {
+        return; // not a pick: a two-digit number or an unknown form
+    }
+
+    const char* p = f.from(2);
+    scan_int(p, f.end, run.iPOINT);
+    ++run.iPOINTcnt;
+    p = f.from(at);
+    if (on_entity) {
+        scan_double(p, f.end, run.HPOINTx) && scan_double(p, f.end, run.HPOINTy);
+        run.stepcnt = 2;
+        return;
+    }
+
+    // Only numbers 0 to HPmax have a place; any other shows what it read.
+    double x = 0.0;
+    double y = 0.0;
+    bool stored = run.iPOINT >= 0 && run.iPOINT <= run.HPmax;
+    double& px = stored ? run.PX[run.iPOINT] : x;
+    double& py = stored ? run.PY[run.iPOINT] : y;
+    scan_double(p, f.end, px) && scan_double(p, f.end, py);
+    if (run.isTest == 3 && form != '+') {
+        const char* tag = form == ' ' ? "   " : form == '/' ? "/  " : "-  ";
+        Line().s("##  hp").d(run.iPOINT).s(tag).f(px, 2).c(' ').f(py, 2).s(" \n").to(stdout);
+    }
+}
+
+void read_text(const Fields& f, unsigned int jd_x)
+{
+    if (f.end - f.s >= 2)
+        std::memcpy(run.MOJI_head, f.s, 2);
+    const char* p = f.from(2);
+    if (scan_double(p, f.end, run.ChX) && scan_double(p, f.end, run.ChY) &&
+        scan_double(p, f.end, run.ChDX) && scan_double(p, f.end, run.ChDY)) {
+        while (p != f.end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
+            ++p;
+        if (p != f.end && *p == '"') {
+            ++p;
+            std::size_t n = static_cast<std::size_t>(f.end - p);
+            if (n > sizeof run.ChSTR0 - 1)
+                n = sizeof run.ChSTR0 - 1;
+            std::memcpy(run.ChSTR0, p, n);
+            run.ChSTR0[n] = 0;
+        }
+    }
+    CHR_PRO(jd_x);
+}
+
+void read_segment(const Fields& f)
+{
+    const char* p = f.from(1);
+    scan_double(p, f.end, run.ILINEx1) && scan_double(p, f.end, run.ILINEy1) &&
+        scan_double(p, f.end, run.ILINEx2) && scan_double(p, f.end, run.ILINEy2);
+    if (run.ILINEx1 != run.ILINEx2 || run.ILINEy1 != run.ILINEy2)
+        run.stepcnt = 3;
+}
+
+void trace_record(const Fields& f, unsigned int jd_x, unsigned int jd_xmax, unsigned int jd_limit)
+{
+    std::fputs("## ---- JW_PATTERN()  jwc_temp.txt processing --------\n", stdout);
+    Line()
+        .s("##  jd_x=")
+        .u(jd_x)
+        .c('/')
+        .u(jd_xmax)
+        .s(" : jd_x/jd_xmax  jd_limit=")
+        .u(jd_limit)
+        .c('\n')
+        .to(stdout);
+    Line().s("##  buf=(").bytes(f.s, f.end - f.s).s(")\n").to(stdout);
+}
+
+} // namespace
+
+int JW_PATTERN(unsigned int jd_xmax, unsigned int jd_limit)
+{
+    const char* rec;
+    std::size_t len;
+    for (unsigned int jd_x = 0; jd_x != jd_limit && run.fp->next(rec, len); ++jd_x) {
+        const char* nul = static_cast<const char*>(std::memchr(rec, 0, len));
+        const Fields f{rec, nul != nullptr ? nul : rec + len};
+        if (run.isTest == 5)
+            trace_record(f, jd_x, jd_xmax, jd_limit);
+
+        Kind kind = kind_of(f.at(0), f.at(1));
+        switch (kind) {
+        case Kind::Comment:
+        case Kind::Bz:
+            run.fpw->write(rec, len);
+            break;
+        case Kind::Header:
+            header_copy(rec, len);
+            break;
+        case Kind::Segment:
+            // Only the end-of-run traces show what a segment does.
+            if (run.isTest == 1 || run.isTest == 3)
+                read_segment(f);
+            break;
+        case Kind::CharSize:
+            header_copy(rec, len);
+            read_char_size(f);
+            break;
+        case Kind::Text:
+            read_text(f, jd_x);
+            break;
+        case Kind::Hq:
+            run.stepcnt = 1;
+            if (run.isHD == 1)
+                run.fpw->write("hd\n", 3);
+            break;
+        case Kind::Pick:
+            read_pick(f);
+            break;
+        case Kind::Group:
+        case Kind::Layer:
+        case Kind::LineType:
+        case Kind::Colour:
+        case Kind::Pen:
+            for (const Attribute& a : kAttributes)
+                if (a.kind == kind)
+                    read_attribute(a, f);
+            header_copy(rec, len);
+            break;
+        case Kind::Dropped:
+            break;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,8 @@
+// What each operating system's file provides to the text-file layer.
+#pragma once
+
+#include <cstdio>
+
+// Opens a file in binary mode ("rb" or "wb"); null when it can't be opened or
+// names a directory.
+std::FILE* os_open(const char* name, const char* mode);

@@ -1,0 +1,157 @@
+// The rotation of text records. The arithmetic follows the record format's
+// own order of operations so that every digit is reproducible.
+#include "rotation.h"
+
+#include "exchange/exchange.h"
+#include "run/run.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The longest text a record carries; longer ones are cut, by bytes.
+constexpr int kTextMax = 231;
+
+void trace_text()
+{
+    Line().s("\n#----- KOVRAN()  command /P(").f(run.ANGLE, 2).s(")\n").to(stdout);
+    Line()
+        .s("# Point ---- KOVRAN() --- iPOINTcnt<")
+        .d(run.iPOINTcnt)
+        .s(">----- \n")
+        .to(stdout);
+    for (int i = 0; i < 4; ++i)
+        Line()
+            .s("#     PX[")
+            .d(i)
+            .s("]=")
+            .f(run.PX[i], 1)
+            .s(" PY[")
+            .d(i)
+            .s("]=")
+            .f(run.PY[i], 1)
+            .s(" \n")
+            .to(stdout);
+    Line()
+        .s("#   (")
+        .d(run.iPOINT)
+        .s(") (HPOINTx, HPOINTy)  (")
+        .f(run.HPOINTx, 1)
+        .s(" , ")
+        .f(run.HPOINTy, 1)
+        .s(")\n")
+        .to(stdout);
+    std::fputs("#----- CpBACK01() ---------- start\n", stdout);
+    Line()
+        .s("#        input(ChSTR) = Head(")
+        .s(run.MOJI_head)
+        .s(")  (")
+        .s(reinterpret_cast<const char*>(run.ChSTR))
+        .s(")\n")
+        .to(stdout);
+    Line()
+        .s("#        input(ChX,ChY)=(")
+        .f(run.ChX, 1)
+        .s(", ")
+        .f(run.ChY, 1)
+        .s(") (ChDX,ChDY)=(")
+        .f(run.ChDX, 1)
+        .s(", ")
+        .f(run.ChDY, 1)
+        .s(")\n")
+        .to(stdout);
+    Line()
+        .s("#         Free cn0 size: W(")
+        .f(run.MOJI_W[0], 1)
+        .s(") H(")
+        .f(run.MOJI_H[0], 1)
+        .s(") D(")
+        .f(run.MOJI_D[0], 1)
+        .s(") Pen(")
+        .d(run.MOJI_C[0])
+        .s(")\n")
+        .to(stdout);
+}
+
+} // namespace
+
+int CHR_PRO(unsigned int jd_x)
+{
+    int i = 0;
+    for (; i < kTextMax; ++i) {
+        unsigned char c = run.ChSTR0[i];
+        if (c == 0 || c == '\n' || c == '\r')
+            break;
+        run.ChSTR[i] = c;
+    }
+    run.ChSTR[i] = 0;
+    return KOVRAN(jd_x);
+}
+
+int KOVRAN(unsigned int)
+{
+    if (run.isTest == 2)
+        trace_text();
+    if (run.iPOINTcnt > 1)
+        return 1;
+    if (run.iPOINT > 1)
+        return 2;
+
+    const double e = std::sqrt(run.ChDX * run.ChDX + run.ChDY * run.ChDY);
+    const double theta = std::atan2(run.ChDY, run.ChDX);
+
+    const double sx = run.ChX - run.HPOINTx;
+    const double sy = run.ChY - run.HPOINTy;
+    const double ex = (run.ChX + run.ChDX) - run.HPOINTx;
+    const double ey = (run.ChY + run.ChDY) - run.HPOINTy;
+    const double mx = (run.ChX + 0.5 * run.ChDX) - run.HPOINTx;
+    const double my = (run.ChY + 0.5 * run.ChDY) - run.HPOINTy;
+    const double dS = std::sqrt(sx * sx + sy * sy);
+    const double dE = std::sqrt(ex * ex + ey * ey);
+    const double dM = std::sqrt(mx * mx + my * my);
+
+    enum { Start, Middle, End } anchor;
+    if (dE >= dS)
+        anchor = dM >= dS ? Start : Middle;
+    else
+        anchor = dM < dE ? Middle : End;
+
+    const double u = run.ANGLE * run.PAI / 180.0;
+    // Turned about its end, a text turns the other way.
+    const double phi = anchor == End ? theta - u : theta + u;
+    const double nx = e * std::cos(phi);
+    const double ny = e * std::sin(phi);
+
+    double x = run.ChX;
+    double y = run.ChY;
+    if (anchor == Middle) {
+        x = (run.ChX + 0.5 * run.ChDX) - 0.5 * nx;
+        y = (run.ChY + 0.5 * run.ChDY) - 0.5 * ny;
+    } else if (anchor == End) {
+        x = (run.ChX + run.ChDX) - nx;
+        y = (run.ChY + run.ChDY) - ny;
+    }
+    MojiOutSS(run.MOJI_head, x, y, nx, ny, run.ChSTR);
+    return 0;
+}
+
+void MojiOutSS(const char* head, double x, double y, double dx, double dy,
+               const unsigned char* text)
+{
+    Line()
+        .s(head)
+        .c(' ')
+        .f(x, 9)
+        .c(' ')
+        .f(y, 9)
+        .c(' ')
+        .f(dx, 9)
+        .c(' ')
+        .f(dy, 9)
+        .s(" \"")
+        .s(reinterpret_cast<const char*>(text))
+        .c('\n')
+        .to(run.fpw);
+}

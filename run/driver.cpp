@@ -1,0 +1,118 @@
+// The run from the take-over of the exchange file to its hand-back. The
+// exchange file is never written: the finished output replaces it in one
+// step, so the host finds either its own file or the whole result.
+#include "run.h"
+
+#include "exchange/exchange.h"
+#include "platform/platform.h"
+
+#include <cstdio>
+
+RunState run;
+
+namespace {
+
+constexpr char kExchange[] = "JWC_TEMP.TXT";
+constexpr char kHostName[] = "jwc_temp.txt";
+constexpr char kScratch[] = "JWC_TEMP.$$$";
+
+int fail(const char* what, const char* path, int status)
+{
+    Line().s(what).s(path).s(" \n").to(stderr);
+    return status;
+}
+
+// Records in the file, counted up to one past the limit.
+unsigned int count_records(TextIn& in)
+{
+    unsigned int n = 0;
+    const char* rec;
+    std::size_t len;
+    while (n <= kLineLimit && in.next(rec, len))
+        ++n;
+    return n;
+}
+
+void end_of_run_trace(unsigned int jd_xmax)
+{
+    if (run.isTest == 3) {
+        std::fputs("# ------------------ main() Pattern1 end file closing ------------------ \n",
+                   stdout);
+        Line()
+            .s("# jd_xmax= ")
+            .d(static_cast<int>(jd_xmax))
+            .s(" stepcnt= ")
+            .d(run.stepcnt)
+            .s(" Error(0)\n")
+            .to(stdout);
+    }
+    if (run.isTest == 1) {
+        run.fpw->write(
+            "# ------------------ main() Pattern1 end file closing ------------------ \n");
+        Line()
+            .s("#    jd_xmax= ")
+            .d(static_cast<int>(jd_xmax))
+            .s(" stepcnt= ")
+            .d(run.stepcnt)
+            .s(" \n")
+            .to(run.fpw);
+    }
+}
+
+} // namespace
+
+int filter_main(int argc, char** argv)
+{
+    run.PAI = 3.141592653589793;
+    for (int i = 1; i < argc; ++i)
+        if (argv[i][0] == '-' || argv[i][0] == '/')
+            opt(argv[i]);
+    if (run.isTest == 2)
+        std::fputs("\n\n#### debug #### Cmd-Option read\n", stdout);
+
+    // One rename takes the host's file over under the upper-case name; when
+    // it fails the file keeps its name and is found by its spelling.
+    char spelt[256];
+    plat_replace(plat_find(kHostName, spelt), kExchange);
+    const char* exchange = plat_find(kExchange, spelt);
+
+    static TextIn in;
+    static TextOut out;
+    if (!in.open(exchange))
+        return fail("Cannot open file: ", kExchange, -1);
+    if (!out.open(kScratch))
+        return fail("Cannot open file: ", kScratch, -1);
+    run.fp = &in;
+    run.fpw = &out;
+
+    unsigned int jd_xmax = count_records(in);
+    if (in.failed() || !in.rewind())
+        return fail("Cannot read file: ", kExchange, 1);
+    if (run.isTest == 2)
+        std::fputs("#  copyed to JWC_TEMP.$$$ \n", stdout);
+    if (jd_xmax > kLineLimit) {
+        Line().s("he  \x97\x76\x91\x66\x90\x94\x83\x49\x81\x5B\x83\x6F\x81\x5B    MAX=")
+            .u(kLineLimit)
+            .c('\n')
+            .to(&out);
+        if (!out.close())
+            return fail("Cannot write file: ", kScratch, 1);
+        return 1;
+    }
+
+    JW_PATTERN(jd_xmax, kLineLimit);
+    if (in.failed())
+        return fail("Cannot read file: ", kExchange, 1);
+    // A last line without a line feed must not run into what follows.
+    if (out.line_open())
+        out.write("\n", 1);
+    end_of_run_trace(jd_xmax);
+    IniZokusei();
+    in.close();
+    if (!out.close())
+        return fail("Cannot write file: ", kScratch, 1);
+
+    if (run.isTest == 0 && !plat_replace(kScratch, exchange))
+        return fail("Cannot open file: ", exchange, -1);
+    return 0;
+}
