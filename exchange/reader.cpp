@@ -163,8 +163,10 @@ void read_pick(const Fields& f)
 
 void read_text(const Fields& f, unsigned int jd_x)
 {
-    if (f.end - f.s >= 2)
-        std::memcpy(run.MOJI_head, f.s, 2);
+    // A lone "c" at the end of the file has not even a head: no text.
+    if (f.end - f.s < 2)
+        return;
+    std::memcpy(run.MOJI_head, f.s, 2);
     const char* p = f.from(2);
     if (scan_double(p, f.end, run.ChX) && scan_double(p, f.end, run.ChY) &&
         scan_double(p, f.end, run.ChDX) && scan_double(p, f.end, run.ChDY)) {

@@ -1,0 +1,16 @@
+#!/bin/sh
+# Builds the filter and runs it on the sample selection in a scratch folder,
+# showing the exchange file before and after (Shift-JIS shown as UTF-8).
+set -e
+top=$(cd "$(dirname "$0")/.." && pwd)
+cmake -S "$top" -B "$top/build" >/dev/null
+cmake --build "$top/build" --target textturn -j >/dev/null
+work=$(mktemp -d)
+cp "$top/samples/jwc_temp.txt" "$work/"
+cd "$work"
+echo "--- jwc_temp.txt as the host writes it ($work):"
+iconv -f CP932 -t UTF-8 jwc_temp.txt | tr -d '\r'
+status=0
+"$top/build/textturn" || status=$?
+echo "--- exit status $status; JWC_TEMP.TXT as the host reads it back:"
+iconv -f CP932 -t UTF-8 JWC_TEMP.TXT | tr -d '\r'
