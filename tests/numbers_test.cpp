@@ -1,1 +1,244 @@
+// The number conversions against what glibc's scanf and printf do.
+#include "exchange/exchange.h"
 
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+
+namespace {
+
+std::uint64_t bits_of(double d)
+{
+    std::uint64_t b;
+    std::memcpy(&b, &d, sizeof b);
+    return b;
+}
+
+struct RealCase {
+    const char* in;
+    bool ok;
+    double value;
+    int used;
+};
+
+// Observed from glibc: its "%lf" takes some prefixes strtod does not.
+const RealCase kReals[] = {
+    {"12.5 x", true, 12.5, 4},
+    {" \n\t-7", true, -7.0, 5},
+    {"+.5", true, 0.5, 3},
+    {"1.", true, 1.0, 2},
+    {"1e", true, 1.0, 2},
+    {"1e+", true, 1.0, 3},
+    {"1e-x", true, 1.0, 3},
+    {"5.e", true, 5.0, 3},
+    {"1.5e3x", true, 1500.0, 5},
+    {"1,5", true, 1.0, 1},
+    {"00x1", true, 0.0, 2},
+    {"0x1.8p1", true, 3.0, 7},
+    {"0X1P-2", true, 0.25, 6},
+    {"0x1p", true, 1.0, 4},
+    {"0x.", true, 0.0, 3},
+    {"0x.p1", true, 0.0, 3},
+    {"1e400", true, HUGE_VAL, 5},
+    {"-1e400", true, -HUGE_VAL, 6},
+    {"1e-400", true, 0.0, 6},
+    {"4.9e-324", true, 4.9406564584124654e-324, 8},
+    {"inf", true, HUGE_VAL, 3},
+    {"-Infinity!", true, -HUGE_VAL, 9},
+    {"infx", true, HUGE_VAL, 3},
+    {"123456789.12345678", true, 123456789.12345678, 18},
+    {"0.1000000000000000055511151231257827", true, 0.1, 36},
+    {"", false, 0, 0},
+    {"-", false, 0, 0},
+    {".", false, 0, 0},
+    {"-.e1", false, 0, 0},
+    {"+-1", false, 0, 0},
+    {"e5", false, 0, 0},
+    {"0x", false, 0, 0},
+    {"0xg", false, 0, 0},
+    {"in", false, 0, 0},
+    {"infinit", false, 0, 0},
+    {"- 5", false, 0, 0},
+};
+
+class ScanDouble : public ::testing::TestWithParam<RealCase> {};
+
+TEST_P(ScanDouble, TakesWhatScanfTakes)
+{
+    const RealCase& c = GetParam();
+    const char* p = c.in;
+    double v = -99.0;
+    ASSERT_EQ(scan_double(p, c.in + std::strlen(c.in), v), c.ok) << c.in;
+    if (c.ok) {
+        EXPECT_EQ(bits_of(v), bits_of(c.value)) << c.in;
+        EXPECT_EQ(p - c.in, c.used) << c.in;
+    } else {
+        EXPECT_EQ(v, -99.0);
+        EXPECT_EQ(p, c.in);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScanDouble, ::testing::ValuesIn(kReals));
+
+TEST(ScanDouble, NanKeepsItsSignAndLeavesTheParentheses)
+{
+    const char* s = "-nan(12)";
+    const char* p = s;
+    double v = 0;
+    ASSERT_TRUE(scan_double(p, s + 8, v));
+    EXPECT_TRUE(std::isnan(v));
+    EXPECT_TRUE(std::signbit(v));
+    EXPECT_EQ(p - s, 4);
+}
+
+struct WholeCase {
+    const char* in;
+    bool ok_d;
+    int d;
+    int used_d;
+    bool ok_x;
+    int x;
+    int used_x;
+};
+
+// 64-bit conversion, then the low 32 bits, as glibc stores them.
+const WholeCase kWholes[] = {
+    {"5", true, 5, 1, true, 5, 1},
+    {"-5", true, -5, 2, true, -5, 2},
+    {"+5", true, 5, 2, true, 5, 2},
+    {" 0X1A", true, 0, 2, true, 26, 5},
+    {"0x", true, 0, 1, true, 0, 2},
+    {"0xg", true, 0, 1, true, 0, 2},
+    {"12abc", true, 12, 2, true, 0x12abc, 5},
+    {"ffffffff", false, 0, 0, true, -1, 8},
+    {"2147483648", true, -2147483647 - 1, 10, true, 0x47483648, 10},
+    {"-2147483649", true, 2147483647, 11, true, -1195914825, 11},
+    {"4294967296", true, 0, 10, true, -1802079594, 10},
+    {"99999999999999999999", true, -1, 20, true, -1, 20},
+    {"fffffffffffffffff", false, 0, 0, true, -1, 17},
+    {"x1", false, 0, 0, false, 0, 0},
+    {"- 5", false, 0, 0, false, 0, 0},
+    {"", false, 0, 0, false, 0, 0},
+};
+
+class ScanWhole : public ::testing::TestWithParam<WholeCase> {};
+
+TEST_P(ScanWhole, TakesWhatScanfTakes)
+{
+    const WholeCase& c = GetParam();
+    const char* end = c.in + std::strlen(c.in);
+    const char* p = c.in;
+    int v = -99;
+    ASSERT_EQ(scan_int(p, end, v), c.ok_d) << c.in;
+    EXPECT_EQ(v, c.ok_d ? c.d : -99) << c.in;
+    EXPECT_EQ(p - c.in, c.used_d) << c.in;
+    p = c.in;
+    v = -99;
+    ASSERT_EQ(scan_hex(p, end, v), c.ok_x) << c.in;
+    EXPECT_EQ(v, c.ok_x ? c.x : -99) << c.in;
+    EXPECT_EQ(p - c.in, c.used_x) << c.in;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScanWhole, ::testing::ValuesIn(kWholes));
+
+TEST(ReadReal, FollowsStrtodWhereScanfWouldRefuse)
+{
+    EXPECT_EQ(read_real("45"), 45.0);
+    EXPECT_EQ(read_real("-359.5deg"), -359.5);
+    EXPECT_EQ(read_real("abc"), 0.0);
+    EXPECT_EQ(read_real("0x"), 0.0);
+    EXPECT_EQ(read_real("1e"), 1.0);
+    EXPECT_TRUE(std::isinf(read_real("infinit")));
+    EXPECT_TRUE(std::isnan(read_real("nan")));
+    EXPECT_EQ(read_whole(" 12x"), 12);
+    EXPECT_EQ(read_whole("x"), 0);
+}
+
+std::string fixed(double v, int decimals)
+{
+    char b[kFixedMax];
+    return std::string(b, format_fixed(b, v, decimals));
+}
+
+TEST(FormatFixed, RoundsLikePrintf)
+{
+    EXPECT_EQ(fixed(0.455767410, 9), "0.455767410");
+    EXPECT_EQ(fixed(-0.0, 9), "-0.000000000");
+    EXPECT_EQ(fixed(-1e-12, 9), "-0.000000000");
+    EXPECT_EQ(fixed(0.125, 2), "0.12");  // a tie goes to even
+    EXPECT_EQ(fixed(0.375, 2), "0.38");
+    EXPECT_EQ(fixed(2.5, 1), "2.5");
+    EXPECT_EQ(fixed(0.05, 1), "0.1");    // 0.05 is a little above
+    EXPECT_EQ(fixed(1e300, 2).size(), 304u);
+    EXPECT_EQ(fixed(4.9406564584124654e-324, 12), "0.000000000000");
+    EXPECT_EQ(fixed(HUGE_VAL, 9), "inf");
+    EXPECT_EQ(fixed(-HUGE_VAL, 9), "-inf");
+    EXPECT_EQ(fixed(std::nan(""), 9), "nan");
+    EXPECT_EQ(fixed(-std::nan(""), 2), "-nan");
+}
+
+#ifdef __GLIBC__
+// Random bytes from the characters numbers are made of, against sscanf.
+TEST(AgainstTheCLibrary, ScanMatchesScanfOnRandomText)
+{
+    std::mt19937_64 rng(20261222);
+    const char alphabet[] = "0123456789+-.eExXpPaAfFinINtyY \t\n";
+    for (int i = 0; i < 200000; ++i) {
+        char s[16];
+        int n = static_cast<int>(rng() % 15);
+        for (int k = 0; k < n; ++k)
+            s[k] = alphabet[rng() % (sizeof alphabet - 1)];
+        s[n] = 0;
+        double want = -99, got = -99;
+        int used = -1;
+        bool ok = std::sscanf(s, "%lf%n", &want, &used) == 1;
+        const char* p = s;
+        ASSERT_EQ(scan_double(p, s + n, got), ok) << '"' << s << '"';
+        if (ok) {
+            ASSERT_EQ(bits_of(got), bits_of(want)) << '"' << s << '"';
+            ASSERT_EQ(p - s, used) << '"' << s << '"';
+        }
+        int wi = -99, gi = -99;
+        ok = std::sscanf(s, "%d%n", &wi, &used) == 1;
+        p = s;
+        ASSERT_EQ(scan_int(p, s + n, gi), ok) << '"' << s << '"';
+        if (ok) {
+            ASSERT_TRUE(gi == wi && p - s == used) << '"' << s << '"';
+        }
+        ok = std::sscanf(s, "%x%n", reinterpret_cast<unsigned*>(&wi), &used) == 1;
+        p = s;
+        ASSERT_EQ(scan_hex(p, s + n, gi), ok) << '"' << s << '"';
+        if (ok) {
+            ASSERT_TRUE(gi == wi && p - s == used) << '"' << s << '"';
+        }
+    }
+}
+
+TEST(AgainstTheCLibrary, FormatMatchesPrintfOnRandomDoubles)
+{
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> drawing(-1e6, 1e6);
+    for (int i = 0; i < 300000; ++i) {
+        double v;
+        if (i % 3 == 0) {
+            std::uint64_t b = rng();
+            std::memcpy(&v, &b, sizeof v);
+        } else if (i % 3 == 1) {
+            v = drawing(rng);
+        } else {
+            v = std::ldexp(static_cast<double>(rng() % 100000), -static_cast<int>(rng() % 40));
+        }
+        int decimals = 1 + static_cast<int>(rng() % 12);
+        char want[400];
+        int n = std::snprintf(want, sizeof want, "%.*f", decimals, v);
+        ASSERT_EQ(fixed(v, decimals), std::string(want, n)) << decimals;
+    }
+}
+#endif
+
+} // namespace

@@ -1,1 +1,155 @@
+// The reader: record kinds, the first-seen attributes and the pick forms.
+#include "support.h"
 
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using support::crlf;
+
+struct BlockCase {
+    const char* name;
+    const char* input;
+    const char* output; // everything written, the restore block included
+};
+
+// What the host gets back as its attributes depends on the first record of
+// each kind, with 20 meaning "not seen yet".
+const BlockCase kBlocks[] = {
+    {"no_attributes", "z1\n", "lg14\nly14\nlt20\nlc20\n"},
+    {"lc20_leaves_it_open", "lc20\nlc5\n", "lc20\nlc5\nlg14\nly14\nlt20\nlc5\n"},
+    {"lg14_leaves_it_open", "lg14\nlg3\n", "lg14\nlg3\nlg3\nly14\nlt20\nlc20\n"},
+    {"first_wins", "lc7\nlc5\n", "lc7\nlc5\nlg14\nly14\nlt20\nlc7\n"},
+    {"unreadable_takes_current", "lc\nlt\nly\n", "lc\nlt\nly\nlg14\nly0\nlt1\nlc1\n"},
+    {"hex_attributes", "lgf\nly1a\n", "lgf\nly1a\nlgf\nly1a\nlt20\nlc20\n"},
+    {"pen_above_9_not_restored", "pna\n", "pna\nlg14\nly14\nlt20\nlc20\n"},
+    {"pen_7", "pn7\npn2\n", "pn7\npn2\nlg14\nly14\nlt20\nlc20\npn7\n"},
+    {"cn3_then_cn0", "cn3\ncn0 2 2 0 1\n", "cn3\ncn0 2 2 0 1\ncn3\nlg14\nly14\nlt20\nlc20\n"},
+    {"cn0_first", "cn0 2.5 2.5 0 1\ncn3\n",
+     "cn0 2.5 2.5 0 1\ncn3\ncn0 2.50 2.50 0.00 1\nlg14\nly14\nlt20\nlc20\n"},
+    {"cn_unreadable", "cn\n", "cn\ncn1\nlg14\nly14\nlt20\nlc20\n"},
+    {"cn0_unreadable", "cn0\ncn4\n", "cn0\ncn4\nlg14\nly14\nlt20\nlc20\n"},
+    {"cn_quote_is_only_copied", "cn\"x\n", "cn\"x\nlg14\nly14\nlt20\nlc20\n"},
+    {"negative_size_restored", "cn-2\n", "cn-2\ncn-2\nlg14\nly14\nlt20\nlc20\n"},
+    {"size_above_10_not_restored", "cn11\n", "cn11\nlg14\nly14\nlt20\nlc20\n"},
+};
+
+class RestoreBlock : public ::testing::TestWithParam<BlockCase> {};
+
+TEST_P(RestoreBlock, GivesTheFirstSeenAttributesBack)
+{
+    support::Output out;
+    EXPECT_EQ(support::read_records(GetParam().input, out, true), crlf(GetParam().output));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RestoreBlock, ::testing::ValuesIn(kBlocks),
+                         [](const ::testing::TestParamInfo<BlockCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
+TEST(Reader, CopiesDropsAndAnswersByKind)
+{
+    support::Output out;
+    const char* in = "# note\nhq\nHQ\nbz 1\nb 1\ncc 1\nci 1 2 3\nlw1\npt 1 2\nz1\n\n\tx\nX\nhs\n";
+    EXPECT_EQ(support::read_records(in, out), crlf("# note\nhd\nbz 1\ncc 1\nlw1\n"));
+    EXPECT_EQ(run.stepcnt, 1);
+}
+
+TEST(Reader, CopiesWhatIsHdAllowsOnly)
+{
+    support::Output out;
+    run.isHD = 0;
+    EXPECT_EQ(support::read_records("# c\nbz\nlc5\ncn3\nhq\n", out), crlf("# c\nbz\n"));
+    EXPECT_EQ(run.COLOR, 5);
+}
+
+struct PickCase {
+    const char* name;
+    const char* input;
+    int count;
+    int number;
+    double hx, hy;
+    double px1, py1;
+    int stepcnt;
+};
+
+const PickCase kPicks[] = {
+    {"point_then_text_pick", "hp1 10 20\nhp2ch 30 40\n", 2, 2, 30, 40, 10, 20, 2},
+    {"plus_slash_minus", "hp1+1 2\nhp1/3 4\nhp1-5 6\n", 3, 1, 0, 0, 5, 6, 0},
+    {"line_pick", "hp0ln 7 8\n", 1, 0, 7, 8, 0, 0, 2},
+    {"number_above_table", "hp5 1 2\n", 1, 5, 0, 0, 0, 0, 0},
+    {"number_below_zero", "hp -1 5 6\n", 1, -1, 0, 0, 0, 0, 0},
+    {"unknown_forms_do_not_count", "hp1cx 1 2\nhp12ch 1 2\nhp\nhp1\n", 0, 0, 0, 0, 0, 0, 0},
+    {"unreadable_point_keeps_old", "hp1ch 3 4\nhp1ch x\n", 2, 1, 3, 4, 0, 0, 2},
+};
+
+class Picks : public ::testing::TestWithParam<PickCase> {};
+
+TEST_P(Picks, StoreTheirNumberAndPoint)
+{
+    const PickCase& c = GetParam();
+    support::Output out;
+    EXPECT_EQ(support::read_records(c.input, out), "");
+    EXPECT_EQ(run.iPOINTcnt, c.count);
+    EXPECT_EQ(run.iPOINT, c.number);
+    EXPECT_EQ(run.HPOINTx, c.hx);
+    EXPECT_EQ(run.HPOINTy, c.hy);
+    EXPECT_EQ(run.PX[1], c.px1);
+    EXPECT_EQ(run.PY[1], c.py1);
+    EXPECT_EQ(run.stepcnt, c.stepcnt);
+    EXPECT_EQ(run.PX[0] + run.PY[0] + run.PX[2] + run.PY[2] + run.PX[3] + run.PY[3], 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Picks, ::testing::ValuesIn(kPicks),
+                         [](const ::testing::TestParamInfo<PickCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
+TEST(Reader, TracesPicksAtLevel3ExceptThePlusForm)
+{
+    support::Output out(3);
+    ::testing::internal::CaptureStdout();
+    support::read_records("hp1+1 2\nhp1/1 2\nhp2-3.125 4\nhp3 5 6\n", out);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "##  hp1/  1.00 2.00 \n##  hp2-  3.12 4.00 \n##  hp3   5.00 6.00 \n");
+}
+
+TEST(Reader, SegmentsSetTheStepOnlyWhenTheirEndsDiffer)
+{
+    support::Output equal(3);
+    support::read_records(" 1 2 1 2\n", equal);
+    EXPECT_EQ(run.stepcnt, 0);
+    support::Output differ(3);
+    support::read_records(" 1 2 3 4\n 1 2 1 2\n", differ);
+    EXPECT_EQ(run.stepcnt, 3);
+    support::Output unreadable(1);
+    support::read_records(" 1 2 x\n", unreadable);
+    EXPECT_EQ(run.stepcnt, 3);
+}
+
+TEST(Reader, StoresTheTextRecordAsRead)
+{
+    support::Output out;
+    support::read_records("cz 1.5 -2 3e1 0 \"a \"quoted\" text\n", out);
+    EXPECT_STREQ(run.MOJI_head, "cz");
+    EXPECT_EQ(run.ChX, 1.5);
+    EXPECT_EQ(run.ChY, -2.0);
+    EXPECT_EQ(run.ChDX, 30.0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(run.ChSTR0)), "a \"quoted\" text\n");
+}
+
+TEST(Reader, StopsAtItsLimit)
+{
+    support::Output out;
+    std::string path = ::testing::TempDir() + "textturn-limit";
+    support::write_file(path, crlf("lc1\nlc2\nlc3\n"));
+    TextIn in;
+    ASSERT_TRUE(in.open(path.c_str()));
+    run.fp = &in;
+    JW_PATTERN(3, 2);
+    EXPECT_EQ(out.output(), crlf("lc1\nlc2\n"));
+}
+
+} // namespace

@@ -1,1 +1,146 @@
+// The rotation: the anchor nearest the pick, the turn, and the guards.
+#include "rotation/rotation.h"
+#include "support.h"
 
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+struct TurnCase {
+    const char* name;
+    double x, y, dx, dy;  // the text record
+    double hx, hy;        // the pick
+    const char* written;  // position and vector as written
+};
+
+const TurnCase kTurns[] = {
+    {"start", 100, 50, 40, 0, 101, 51,
+     "100.000000000 50.000000000 39.392310120 6.945927107"},
+    {"middle", 100, 50, 40, 0, 120, 52,
+     "100.303844940 46.527036447 39.392310120 6.945927107"},
+    {"end_turns_the_other_way", 100, 50, 40, 0, 139, 49,
+     "100.607689880 56.945927107 39.392310120 -6.945927107"},
+    {"start_and_middle_tie_to_start", 0, 0, 80, 0, 20, 15,
+     "0.000000000 0.000000000 78.784620241 13.891854213"},
+    {"middle_and_end_tie_to_end", 0, 0, 80, 0, 60, 15,
+     "1.215379759 13.891854213 78.784620241 -13.891854213"},
+    {"pick_on_the_middle", 0, 0, 80, 0, 40, 0,
+     "0.607689880 -6.945927107 78.784620241 13.891854213"},
+    {"no_pick_start", 10, 0, 30, 0, 0, 0, "10.000000000 0.000000000 29.544232590 5.209445330"},
+    {"no_pick_end", -40, 0, 30, 0, 0, 0, "-39.544232590 5.209445330 29.544232590 -5.209445330"},
+    {"zero_vector", 5, 7, 0, 0, 0, 0, "5.000000000 7.000000000 0.000000000 0.000000000"},
+    {"near_end_pick", 0, 0, 30, 0, 29, 1, "0.455767410 5.209445330 29.544232590 -5.209445330"},
+};
+
+class Turn : public ::testing::TestWithParam<TurnCase> {};
+
+TEST_P(Turn, KeepsTheNearestAnchorInPlace)
+{
+    const TurnCase& c = GetParam();
+    support::Output out;
+    run.ChX = c.x;
+    run.ChY = c.y;
+    run.ChDX = c.dx;
+    run.ChDY = c.dy;
+    run.HPOINTx = c.hx;
+    run.HPOINTy = c.hy;
+    std::strcpy(reinterpret_cast<char*>(run.ChSTR0), "ABC\n");
+    EXPECT_EQ(CHR_PRO(0), 0);
+    EXPECT_EQ(out.output(), std::string("ch ") + c.written + " \"ABC\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Turn, ::testing::ValuesIn(kTurns),
+                         [](const ::testing::TestParamInfo<TurnCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
+TEST(Turn, HoldsBackAfterTwoPicksOrAPickNumberAboveOne)
+{
+    struct {
+        int count, number, result;
+    } rows[] = {{2, 0, 1}, {3, 2, 1}, {1, 2, 2}, {1, -1, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}};
+    for (const auto& r : rows) {
+        support::Output out;
+        run.iPOINTcnt = r.count;
+        run.iPOINT = r.number;
+        run.ChDX = 30;
+        EXPECT_EQ(KOVRAN(0), r.result) << r.count << " picks, number " << r.number;
+        EXPECT_EQ(out.output().empty(), r.result != 0);
+    }
+}
+
+TEST(Turn, UsesTheHeadAndTheAngleGiven)
+{
+    support::Output out;
+    run.ANGLE = -90;
+    run.ChDX = 30;
+    std::strcpy(run.MOJI_head, "cq");
+    std::strcpy(reinterpret_cast<char*>(run.ChSTR0), "x");
+    CHR_PRO(0);
+    EXPECT_EQ(out.output(), "cq 0.000000000 0.000000000 0.000000000 -30.000000000 \"x\r\n");
+}
+
+struct ExtractCase {
+    const char* name;
+    std::string raw;
+    std::string text;
+};
+
+const ExtractCase kExtracts[] = {
+    {"line_end", "ABC\r\n", "ABC"},
+    {"cr_alone", "AB\rC\n", "AB"},
+    {"empty", "\n", ""},
+    {"cut_at_231_bytes", std::string(235, 'T') + "\n", std::string(231, 'T')},
+    {"shift_jis_bytes_pass", "\x93\xfa\x96\x7b\n", "\x93\xfa\x96\x7b"},
+};
+
+class Extract : public ::testing::TestWithParam<ExtractCase> {};
+
+TEST_P(Extract, TakesTheTextUpToItsLineEnd)
+{
+    support::Output out;
+    std::memcpy(run.ChSTR0, GetParam().raw.c_str(), GetParam().raw.size() + 1);
+    run.ChDX = 30;
+    CHR_PRO(0);
+    EXPECT_EQ(reinterpret_cast<const char*>(run.ChSTR), GetParam().text);
+    EXPECT_EQ(out.output(), "ch 0.000000000 0.000000000 29.544232590 5.209445330 \"" +
+                                GetParam().text + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Extract, ::testing::ValuesIn(kExtracts),
+                         [](const ::testing::TestParamInfo<ExtractCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
+TEST(Turn, TracesEveryTextAtLevel2EvenWhenHeldBack)
+{
+    support::Output out(2);
+    run.iPOINTcnt = 2;
+    run.iPOINT = 1;
+    run.PX[1] = 1.25;
+    run.MOJI_W[0] = 2.5;
+    run.MOJI_C[0] = 3;
+    run.ChX = 1;
+    run.ChDX = 30;
+    std::strcpy(reinterpret_cast<char*>(run.ChSTR0), "AB\n");
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(CHR_PRO(0), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "\n#----- KOVRAN()  command /P(10.00)\n"
+              "# Point ---- KOVRAN() --- iPOINTcnt<2>----- \n"
+              "#     PX[0]=0.0 PY[0]=0.0 \n"
+              "#     PX[1]=1.2 PY[1]=0.0 \n"
+              "#     PX[2]=0.0 PY[2]=0.0 \n"
+              "#     PX[3]=0.0 PY[3]=0.0 \n"
+              "#   (1) (HPOINTx, HPOINTy)  (0.0 , 0.0)\n"
+              "#----- CpBACK01() ---------- start\n"
+              "#        input(ChSTR) = Head(ch)  (AB)\n"
+              "#        input(ChX,ChY)=(1.0, 0.0) (ChDX,ChDY)=(30.0, 0.0)\n"
+              "#         Free cn0 size: W(2.5) H(0.0) D(0.0) Pen(3)\n");
+    EXPECT_EQ(out.output(), "");
+}
+
+} // namespace

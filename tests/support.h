@@ -1,0 +1,93 @@
+// In-process runs of the reader and the writers over small fixtures.
+#pragma once
+
+#include "exchange/exchange.h"
+#include "platform/platform.h"
+#include "run/run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace support {
+
+inline std::string read_file(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+inline void write_file(const std::string& path, const std::string& bytes)
+{
+    std::ofstream f(path, std::ios::binary);
+    f << bytes;
+}
+
+// Host text (LF) as the host stores it, CR LF.
+inline std::string crlf(const std::string& lf)
+{
+    std::string s;
+    for (char c : lf) {
+        if (c == '\n')
+            s += '\r';
+        s += c;
+    }
+    return s;
+}
+
+// A fresh run state with run.fpw open on a scratch file; output() closes it
+// and returns what reached the disk.
+class Output {
+public:
+    explicit Output(int trace = 0)
+        : path_(::testing::TempDir() + "textturn-out-" + std::to_string(++serial()))
+    {
+        run = RunState{};
+        run.PAI = 3.141592653589793;
+        run.isTest = trace;
+        EXPECT_TRUE(out_.open(path_.c_str()));
+        run.fpw = &out_;
+    }
+    ~Output() { std::remove(path_.c_str()); }
+
+    std::string output()
+    {
+        EXPECT_TRUE(out_.close());
+        return read_file(path_);
+    }
+
+private:
+    static int& serial()
+    {
+        static int n = 0;
+        return n;
+    }
+
+    std::string path_;
+    TextOut out_;
+};
+
+// Runs the reader over host text (LF, stored as CR LF) and returns the
+// output on disk, the attribute-restore block included when asked.
+inline std::string read_records(const std::string& lf, Output& out, bool with_block = false)
+{
+    std::string path = ::testing::TempDir() + "textturn-in";
+    write_file(path, crlf(lf));
+    TextIn in;
+    EXPECT_TRUE(in.open(path.c_str()));
+    run.fp = &in;
+    JW_PATTERN(0, kLineLimit);
+    if (with_block)
+        IniZokusei();
+    run.fp = nullptr;
+    in.close();
+    std::remove(path.c_str());
+    return out.output();
+}
+
+} // namespace support
