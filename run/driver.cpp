@@ -33,6 +33,19 @@ unsigned int count_records(TextIn& in)
     return n;
 }
 
+// A file over the limit gets only the over-limit line for its output.
+int over_limit(TextOut& out)
+{
+    Line()
+        .s("he  \x97\x76\x91\x66\x90\x94\x83\x49\x81\x5B\x83\x6F\x81\x5B    MAX=")
+        .u(kLineLimit)
+        .c('\n')
+        .to(&out);
+    if (!out.close())
+        return fail("Cannot write file: ", kScratch, 1);
+    return 1;
+}
+
 void end_of_run_trace(unsigned int jd_xmax)
 {
     if (run.isTest == 3) {
@@ -85,24 +98,32 @@ int filter_main(int argc, char** argv)
     run.fp = &in;
     run.fpw = &out;
 
-    unsigned int jd_xmax = count_records(in);
-    if (in.failed() || !in.rewind())
-        return fail("Cannot read file: ", kExchange, 1);
-    if (run.isTest == 2)
-        std::fputs("#  copyed to JWC_TEMP.$$$ \n", stdout);
-    if (jd_xmax > kLineLimit) {
-        Line().s("he  \x97\x76\x91\x66\x90\x94\x83\x49\x81\x5B\x83\x6F\x81\x5B    MAX=")
-            .u(kLineLimit)
-            .c('\n')
-            .to(&out);
-        if (!out.close())
-            return fail("Cannot write file: ", kScratch, 1);
-        return 1;
+    // Only the traces show the count, so at trace level 0 the records are
+    // counted as they are processed, in one read of the file; the output
+    // then made of a file over the limit is thrown away.
+    unsigned int jd_xmax = 0;
+    if (run.isTest != 0) {
+        jd_xmax = count_records(in);
+        if (in.failed() || !in.rewind())
+            return fail("Cannot read file: ", kExchange, 1);
+        if (run.isTest == 2)
+            std::fputs("#  copyed to JWC_TEMP.$$$ \n", stdout);
+        if (jd_xmax > kLineLimit)
+            return over_limit(out);
     }
 
     JW_PATTERN(jd_xmax, kLineLimit);
-    if (in.failed())
+    const char* rec;
+    std::size_t len;
+    if (run.isTest == 0 && in.next(rec, len)) {
+        if (!out.open(kScratch))
+            return fail("Cannot open file: ", kScratch, -1);
+        return over_limit(out);
+    }
+    if (in.failed()) {
+        out.open(kScratch); // as empty as a counting read would have left it
         return fail("Cannot read file: ", kExchange, 1);
+    }
     // A last line without a line feed must not run into what follows.
     if (out.line_open())
         out.write("\n", 1);

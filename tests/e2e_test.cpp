@@ -176,6 +176,22 @@ std::vector<Case> built_cases()
         v.push_back(c);
     }
     {
+        // At trace level 0 the records are counted while they are copied:
+        // megabytes of output already on disk must still give way to the
+        // over-limit line. At other levels a count comes first.
+        std::string in = crlf(repeat("# copied\n", 150001));
+        for (const char* level : {"", "/t1"}) {
+            Case c{*level ? "over_limit_counted_first" : "over_limit_after_much_output"};
+            if (*level)
+                c.args.push_back(level);
+            c.in["jwc_temp.txt"] = {Entry::File, in};
+            c.out["JWC_TEMP.TXT"] = {Entry::File, in};
+            c.out["JWC_TEMP.$$$"] = {Entry::File, crlf(kOverLimit)};
+            c.status = 1;
+            v.push_back(c);
+        }
+    }
+    {
         // Long lines count by records: 75000 lines of 300 bytes are 150000.
         Case c{"long_lines_at_limit"};
         std::string in = crlf(repeat(std::string(300, 'z') + "\n", 75000));
