@@ -93,6 +93,13 @@ bool scan_whole(const char*& p, const char* end, int base, int& v)
     return true;
 }
 
+// Whole numbers up to 2^53 and powers of ten up to 10^22 are exact doubles.
+constexpr std::uint64_t kExactWhole = std::uint64_t{1} << 53;
+constexpr int kExactPower = 22;
+constexpr double kPow10Real[kExactPower + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // The value of an overflow or underflow that from_chars refuses to give.
 double out_of_range(const char* digits, const char* end, bool neg)
 {
@@ -224,18 +231,27 @@ bool scan_real(const char*& p, const char* end, double& v, bool atof)
         return true;
     }
 
+    // The digits are gathered on the way; wrapped past 19 of them, the
+    // sum is not used.
     const char* m = q;
     const char* r = m;
-    bool digits = false;
+    std::uint64_t sum = 0;
     for (; r != end && is_digit(*r); ++r)
-        digits = true;
-    if (r != end && *r == '.')
+        sum = sum * 10 + static_cast<unsigned>(*r - '0');
+    int count = static_cast<int>(r - m);
+    int decimals = 0;
+    if (r != end && *r == '.') {
+        const char* point = r;
         for (++r; r != end && is_digit(*r); ++r)
-            digits = true;
-    if (!digits)
+            sum = sum * 10 + static_cast<unsigned>(*r - '0');
+        decimals = static_cast<int>(r - point - 1);
+        count += decimals;
+    }
+    if (count == 0)
         return false;
     const char* stop = r;
-    if (r != end && lower(*r) == 'e') {
+    bool exponent = r != end && lower(*r) == 'e';
+    if (exponent) {
         ++r;
         if (r != end && (*r == '+' || *r == '-'))
             ++r;
@@ -246,9 +262,15 @@ bool scan_real(const char*& p, const char* end, double& v, bool atof)
             stop = r;
     }
     double x = 0.0;
-    auto res = std::from_chars(m, stop, x);
-    if (res.ec == std::errc::result_out_of_range)
-        x = out_of_range(m, stop, false);
+    if (!exponent && count <= 19 && sum <= kExactWhole && decimals <= kExactPower) {
+        // Both operands are exact, so the one rounding of the division
+        // gives the nearest double, as from_chars would.
+        x = static_cast<double>(sum) / kPow10Real[decimals];
+    } else {
+        auto res = std::from_chars(m, stop, x);
+        if (res.ec == std::errc::result_out_of_range)
+            x = out_of_range(m, stop, false);
+    }
     v = neg ? -x : x;
     p = stop;
     return true;

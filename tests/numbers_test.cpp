@@ -53,6 +53,14 @@ const RealCase kReals[] = {
     {"infx", true, HUGE_VAL, 3},
     {"123456789.12345678", true, 123456789.12345678, 18},
     {"0.1000000000000000055511151231257827", true, 0.1, 36},
+    // Around the exact quotient of digits and a power of ten and its limits.
+    {"-0.000", true, -0.0, 6},
+    {"9007199254740992.5", true, 9007199254740992.0, 18},
+    {"9007199254740993", true, 9007199254740992.0, 16},
+    {"18446744073709551616", true, 18446744073709551616.0, 20},
+    {"0.0000000000000000000001", true, 1e-22, 24},
+    {"0.00000000000000000000001", true, 1e-23, 25},
+    {"2126.554782253150", true, 2126.55478225315, 17},
     {"", false, 0, 0},
     {"-", false, 0, 0},
     {".", false, 0, 0},
@@ -215,6 +223,34 @@ TEST(AgainstTheCLibrary, ScanMatchesScanfOnRandomText)
         ASSERT_EQ(scan_hex(p, s + n, gi), ok) << '"' << s << '"';
         if (ok) {
             ASSERT_TRUE(gi == wi && p - s == used) << '"' << s << '"';
+        }
+    }
+}
+
+// Plain decimals as a drawing holds them, from short to longer than a
+// double can tell apart, against sscanf.
+TEST(AgainstTheCLibrary, ScanMatchesScanfOnDecimals)
+{
+    std::mt19937_64 rng(1222);
+    for (int i = 0; i < 300000; ++i) {
+        std::string s = rng() % 4 == 0 ? "-" : "";
+        int whole = static_cast<int>(rng() % 21);
+        int decimals = static_cast<int>(rng() % 26);
+        for (int k = 0; k < whole; ++k)
+            s += static_cast<char>('0' + rng() % 10);
+        if (decimals > 0 || rng() % 2 == 0)
+            s += '.';
+        for (int k = 0; k < decimals; ++k)
+            s += static_cast<char>('0' + rng() % 10);
+        s += " 1";
+        double want = -99, got = -99;
+        int used = -1;
+        bool ok = std::sscanf(s.c_str(), "%lf%n", &want, &used) == 1;
+        const char* p = s.c_str();
+        ASSERT_EQ(scan_double(p, p + s.size(), got), ok) << '"' << s << '"';
+        if (ok) {
+            ASSERT_EQ(bits_of(got), bits_of(want)) << '"' << s << '"';
+            ASSERT_EQ(p - s.c_str(), used) << '"' << s << '"';
         }
     }
 }
