@@ -300,22 +300,59 @@ namespace {
 // Wide enough for m * 10^12 * 2^34, exactly.
 __extension__ typedef unsigned __int128 u128;
 
-constexpr std::uint64_t kPow10[] = {1,         10,         100,         1000,
-                                    10000,     100000,     1000000,     10000000,
-                                    100000000, 1000000000, 10000000000, 100000000000,
-                                    1000000000000};
+constexpr std::uint64_t kPow10[] = {1,
+                                    10,
+                                    100,
+                                    1000,
+                                    10000,
+                                    100000,
+                                    1000000,
+                                    10000000,
+                                    100000000,
+                                    1000000000,
+                                    10000000000,
+                                    100000000000,
+                                    1000000000000,
+                                    10000000000000,
+                                    100000000000000,
+                                    1000000000000000,
+                                    10000000000000000,
+                                    100000000000000000,
+                                    1000000000000000000,
+                                    10000000000000000000u};
+
+// "00" to "99": digits go out two at a time.
+struct DigitPairs {
+    char d[200];
+    constexpr DigitPairs() : d()
+    {
+        for (int i = 0; i < 100; ++i) {
+            d[2 * i] = static_cast<char>('0' + i / 10);
+            d[2 * i + 1] = static_cast<char>('0' + i % 10);
+        }
+    }
+};
+constexpr DigitPairs kPairs;
+
+// The n lowest decimal digits of v, leading zeros included, ending at `end`.
+void put_digits(char* end, std::uint64_t v, int n)
+{
+    for (; n >= 2; n -= 2) {
+        end -= 2;
+        std::memcpy(end, kPairs.d + 2 * (v % 100), 2);
+        v /= 100;
+    }
+    if (n == 1)
+        end[-1] = static_cast<char>('0' + v % 10);
+}
 
 char* put_u64(char* o, std::uint64_t v)
 {
-    char tmp[20];
-    int n = 0;
-    do {
-        tmp[n++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    while (n > 0)
-        *o++ = tmp[--n];
-    return o;
+    int n = 1;
+    while (n < 20 && v >= kPow10[n])
+        ++n;
+    put_digits(o + n, v, n);
+    return o + n;
 }
 
 char* put_u128(char* o, u128 v)
@@ -370,16 +407,18 @@ std::size_t format_fixed(char* out, double v, int decimals)
             ++q;
     }
     std::uint64_t scale = kPow10[decimals];
-    u128 whole = q / scale;
-    auto part = static_cast<std::uint64_t>(q - whole * scale);
-    if (whole >> 64)
+    std::uint64_t part;
+    if (q >> 64 == 0) {
+        // Below 2^64, as drawing numbers are: one 64-bit division.
+        auto q64 = static_cast<std::uint64_t>(q);
+        o = put_u64(o, q64 / scale);
+        part = q64 % scale;
+    } else {
+        u128 whole = q / scale;
+        part = static_cast<std::uint64_t>(q - whole * scale);
         o = put_u128(o, whole);
-    else
-        o = put_u64(o, static_cast<std::uint64_t>(whole));
-    *o++ = '.';
-    for (int i = decimals - 1; i >= 0; --i) {
-        o[i] = static_cast<char>('0' + part % 10);
-        part /= 10;
     }
+    *o++ = '.';
+    put_digits(o + decimals, part, decimals);
     return static_cast<std::size_t>(o + decimals - out);
 }
