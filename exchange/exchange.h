@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 
 class TextOut;
 
@@ -26,9 +27,24 @@ std::size_t format_fixed(char* out, double v, int decimals);
 // Built piece by piece as a printf format would build it, then written whole.
 class Line {
 public:
-    Line& s(const char* str);                 // %s
-    Line& bytes(const char* p, std::size_t n);
-    Line& c(char ch);
+    // Provided, so that Line() leaves the buffer as it is instead of
+    // clearing 4 KiB for every line.
+    Line() {}
+    Line& s(const char* str) { return bytes(str, std::strlen(str)); } // %s
+    Line& bytes(const char* p, std::size_t n)
+    {
+        if (n > sizeof b_ - n_)
+            n = sizeof b_ - n_;
+        std::memcpy(b_ + n_, p, n);
+        n_ += n;
+        return *this;
+    }
+    Line& c(char ch)
+    {
+        if (n_ < sizeof b_)
+            b_[n_++] = ch;
+        return *this;
+    }
     Line& d(int v);                           // %d
     Line& u(unsigned v);                      // %u
     Line& x(unsigned v, int width = 0);       // %x, %06x with width 6

@@ -5,25 +5,6 @@
 
 #include <cstring>
 
-Line& Line::bytes(const char* p, std::size_t n)
-{
-    if (n > sizeof b_ - n_)
-        n = sizeof b_ - n_;
-    std::memcpy(b_ + n_, p, n);
-    n_ += n;
-    return *this;
-}
-
-Line& Line::s(const char* str)
-{
-    return bytes(str, std::strlen(str));
-}
-
-Line& Line::c(char ch)
-{
-    return bytes(&ch, 1);
-}
-
 Line& Line::u(unsigned v)
 {
     char tmp[10];
@@ -59,6 +40,10 @@ Line& Line::x(unsigned v, int width)
 
 Line& Line::f(double v, int decimals)
 {
+    if (sizeof b_ - n_ >= kFixedMax) {
+        n_ += format_fixed(b_ + n_, v, decimals);
+        return *this;
+    }
     char tmp[kFixedMax];
     return bytes(tmp, format_fixed(tmp, v, decimals));
 }
