@@ -100,6 +100,40 @@ constexpr double kPow10Real[kExactPower + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e
                                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// Eight bytes as one little-endian word on any machine; compilers make a
+// single load of it.
+std::uint64_t byte(const char* p, int i)
+{
+    return std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+}
+
+std::uint64_t load8(const char* p)
+{
+    return byte(p, 0) | byte(p, 1) | byte(p, 2) | byte(p, 3) | byte(p, 4) | byte(p, 5) |
+           byte(p, 6) | byte(p, 7);
+}
+
+// True when every byte is '0' to '9': its high half is 3, and still 3
+// after adding 6.
+bool eight_digits(std::uint64_t w)
+{
+    const std::uint64_t high = 0xF0F0F0F0F0F0F0F0;
+    return ((w & high) | (((w + 0x0606060606060606) & high) >> 4)) == 0x3333333333333333;
+}
+
+// The number that eight digits spell: pairs, then fours, then all eight,
+// each step one multiplication for all lanes.
+std::uint32_t eight_value(std::uint64_t w)
+{
+    w -= 0x3030303030303030;
+    w = w * 10 + (w >> 8);
+    const std::uint64_t lanes = 0x000000FF000000FF;
+    w = ((w & lanes) * (100 + (std::uint64_t{1000000} << 32)) +
+         ((w >> 16) & lanes) * (1 + (std::uint64_t{10000} << 32))) >>
+        32;
+    return static_cast<std::uint32_t>(w);
+}
+
 // The value of an overflow or underflow that from_chars refuses to give.
 double out_of_range(const char* digits, const char* end, bool neg)
 {
@@ -133,18 +167,6 @@ double out_of_range(const char* digits, const char* end, bool neg)
     }
     double mag = exp10 > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     return neg ? -mag : mag;
-}
-
-} // namespace
-
-bool scan_int(const char*& p, const char* end, int& v)
-{
-    return scan_whole(p, end, 10, v);
-}
-
-bool scan_hex(const char*& p, const char* end, int& v)
-{
-    return scan_whole(p, end, 16, v);
 }
 
 // The longest prefix that glibc's "%lf" takes, which is not always one that
@@ -231,27 +253,18 @@ bool scan_real(const char*& p, const char* end, double& v, bool atof)
         return true;
     }
 
-    // The digits are gathered on the way; wrapped past 19 of them, the
-    // sum is not used.
     const char* m = q;
     const char* r = m;
-    std::uint64_t sum = 0;
+    bool digits = false;
     for (; r != end && is_digit(*r); ++r)
-        sum = sum * 10 + static_cast<unsigned>(*r - '0');
-    int count = static_cast<int>(r - m);
-    int decimals = 0;
-    if (r != end && *r == '.') {
-        const char* point = r;
+        digits = true;
+    if (r != end && *r == '.')
         for (++r; r != end && is_digit(*r); ++r)
-            sum = sum * 10 + static_cast<unsigned>(*r - '0');
-        decimals = static_cast<int>(r - point - 1);
-        count += decimals;
-    }
-    if (count == 0)
+            digits = true;
+    if (!digits)
         return false;
     const char* stop = r;
-    bool exponent = r != end && lower(*r) == 'e';
-    if (exponent) {
+    if (r != end && lower(*r) == 'e') {
         ++r;
         if (r != end && (*r == '+' || *r == '-'))
             ++r;
@@ -262,23 +275,70 @@ bool scan_real(const char*& p, const char* end, double& v, bool atof)
             stop = r;
     }
     double x = 0.0;
-    if (!exponent && count <= 19 && sum <= kExactWhole && decimals <= kExactPower) {
-        // Both operands are exact, so the one rounding of the division
-        // gives the nearest double, as from_chars would.
-        x = static_cast<double>(sum) / kPow10Real[decimals];
-    } else {
-        auto res = std::from_chars(m, stop, x);
-        if (res.ec == std::errc::result_out_of_range)
-            x = out_of_range(m, stop, false);
-    }
+    auto res = std::from_chars(m, stop, x);
+    if (res.ec == std::errc::result_out_of_range)
+        x = out_of_range(m, stop, false);
     v = neg ? -x : x;
     p = stop;
     return true;
 }
 
+// A plain decimal, as drawing coordinates are written: blanks, a minus
+// sign, digits, a point and digits, no exponent, and few enough digits that
+// they make a whole number up to 2^53 and the power of ten is exact. Its
+// value is then one correctly rounded division, the double from_chars
+// finds. False leaves everything else to scan_real.
+bool scan_plain(const char*& p, const char* end, double& v)
+{
+    const char* q = p;
+    while (q != end && *q == ' ')
+        ++q;
+    bool neg = q != end && *q == '-';
+    if (neg)
+        ++q;
+    const char* m = q;
+    std::uint64_t sum = 0;
+    for (; q != end && is_digit(*q); ++q)
+        sum = sum * 10 + static_cast<unsigned>(*q - '0');
+    std::ptrdiff_t count = q - m;
+    std::ptrdiff_t decimals = 0;
+    if (q != end && *q == '.') {
+        const char* f = ++q;
+        // Wrapped past 19 digits, the sum is not used.
+        while (end - q >= 8 && eight_digits(load8(q))) {
+            sum = sum * 100000000 + eight_value(load8(q));
+            q += 8;
+        }
+        for (; q != end && is_digit(*q); ++q)
+            sum = sum * 10 + static_cast<unsigned>(*q - '0');
+        decimals = q - f;
+        count += decimals;
+    }
+    if (count == 0 || count > 19 || sum > kExactWhole || decimals > kExactPower)
+        return false;
+    if (q != end && (lower(*q) == 'e' || lower(*q) == 'x'))
+        return false; // an exponent, or the x of "0x"
+    double x = static_cast<double>(sum) / kPow10Real[decimals];
+    v = neg ? -x : x;
+    p = q;
+    return true;
+}
+
+} // namespace
+
+bool scan_int(const char*& p, const char* end, int& v)
+{
+    return scan_whole(p, end, 10, v);
+}
+
+bool scan_hex(const char*& p, const char* end, int& v)
+{
+    return scan_whole(p, end, 16, v);
+}
+
 bool scan_double(const char*& p, const char* end, double& v)
 {
-    return scan_real(p, end, v, false);
+    return scan_plain(p, end, v) || scan_real(p, end, v, false);
 }
 
 double read_real(const char* s)
