@@ -29,10 +29,11 @@ enum class Kind {
 };
 
 struct Form {
-    char first[3]; // one or two bytes; two-byte forms come before one-byte ones
+    char first[3]; // one or two bytes
     Kind kind;
 };
 
+// The forms of one first byte stand together, two-byte forms first.
 constexpr Form kForms[] = {
     {" ", Kind::Segment},  {"#", Kind::Comment},  {"bz", Kind::Bz},
     {"cc", Kind::Header},  {"cn", Kind::CharSize}, {"ci", Kind::Dropped},
@@ -40,12 +41,28 @@ constexpr Form kForms[] = {
     {"lg", Kind::Group},   {"ly", Kind::Layer},    {"lt", Kind::LineType},
     {"lc", Kind::Colour},  {"l", Kind::Header},    {"pn", Kind::Pen},
 };
+constexpr std::size_t kFormCount = sizeof kForms / sizeof kForms[0];
+
+// Where the forms of each first byte begin, kFormCount for none, so that a
+// record is matched against its own few forms only.
+struct FirstForms {
+    unsigned char at[256];
+    constexpr FirstForms() : at()
+    {
+        for (auto& a : at)
+            a = kFormCount;
+        for (std::size_t i = kFormCount; i-- > 0;)
+            at[static_cast<unsigned char>(kForms[i].first[0])] = static_cast<unsigned char>(i);
+    }
+};
+constexpr FirstForms kFirstForms;
 
 Kind kind_of(char b0, char b1)
 {
-    for (const Form& f : kForms)
-        if (f.first[0] == b0 && (f.first[1] == 0 || f.first[1] == b1))
-            return f.kind;
+    for (std::size_t i = kFirstForms.at[static_cast<unsigned char>(b0)];
+         i < kFormCount && kForms[i].first[0] == b0; ++i)
+        if (kForms[i].first[1] == 0 || kForms[i].first[1] == b1)
+            return kForms[i].kind;
     return Kind::Dropped;
 }
 
@@ -70,6 +87,12 @@ constexpr int kNotSeen = 20;
 // A record as its fields see it: the bytes before any NUL, as a C string
 // would end there, with nothing read past its end.
 struct Fields {
+    Fields(const char* rec, std::size_t len) : s(rec), end(rec + len)
+    {
+        if (const void* nul = std::memchr(rec, 0, len))
+            end = static_cast<const char*>(nul);
+    }
+
     const char* s;
     const char* end;
 
@@ -161,20 +184,24 @@ void read_pick(const Fields& f)
     }
 }
 
-void read_text(const Fields& f, unsigned int jd_x)
+// Unlike the other kinds, a text takes the whole record: a NUL stops every
+// number and the quote as the end of the record would, and CHR_PRO ends the
+// text at it, so what follows a NUL is never seen and need not be looked for.
+void read_text(const char* rec, std::size_t len, unsigned int jd_x)
 {
     // A lone "c" at the end of the file has not even a head: no text.
-    if (f.end - f.s < 2)
+    if (len < 2 || rec[1] == 0)
         return;
-    std::memcpy(run.MOJI_head, f.s, 2);
-    const char* p = f.from(2);
-    if (scan_double(p, f.end, run.ChX) && scan_double(p, f.end, run.ChY) &&
-        scan_double(p, f.end, run.ChDX) && scan_double(p, f.end, run.ChDY)) {
-        while (p != f.end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
+    const char* end = rec + len;
+    std::memcpy(run.MOJI_head, rec, 2);
+    const char* p = rec + 2;
+    if (scan_double(p, end, run.ChX) && scan_double(p, end, run.ChY) &&
+        scan_double(p, end, run.ChDX) && scan_double(p, end, run.ChDY)) {
+        while (p != end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
             ++p;
-        if (p != f.end && *p == '"') {
+        if (p != end && *p == '"') {
             ++p;
-            std::size_t n = static_cast<std::size_t>(f.end - p);
+            std::size_t n = static_cast<std::size_t>(end - p);
             if (n > sizeof run.ChSTR0 - 1)
                 n = sizeof run.ChSTR0 - 1;
             std::memcpy(run.ChSTR0, p, n);
@@ -215,12 +242,12 @@ int JW_PATTERN(unsigned int jd_xmax, unsigned int jd_limit)
     const char* rec;
     std::size_t len;
     for (unsigned int jd_x = 0; jd_x != jd_limit && run.fp->next(rec, len); ++jd_x) {
-        const char* nul = static_cast<const char*>(std::memchr(rec, 0, len));
-        const Fields f{rec, nul != nullptr ? nul : rec + len};
         if (run.isTest == 5)
-            trace_record(f, jd_x, jd_xmax, jd_limit);
+            trace_record(Fields(rec, len), jd_x, jd_xmax, jd_limit);
 
-        Kind kind = kind_of(f.at(0), f.at(1));
+        // A record has at least one byte. A NUL first byte is no kind; a
+        // NUL second byte is the 0 that ends a shorter record.
+        Kind kind = kind_of(rec[0], len > 1 ? rec[1] : 0);
         switch (kind) {
         case Kind::Comment:
         case Kind::Bz:
@@ -232,14 +259,14 @@ int JW_PATTERN(unsigned int jd_xmax, unsigned int jd_limit)
         case Kind::Segment:
             // Only the end-of-run traces show what a segment does.
             if (run.isTest == 1 || run.isTest == 3)
-                read_segment(f);
+                read_segment(Fields(rec, len));
             break;
         case Kind::CharSize:
             header_copy(rec, len);
-            read_char_size(f);
+            read_char_size(Fields(rec, len));
             break;
         case Kind::Text:
-            read_text(f, jd_x);
+            read_text(rec, len, jd_x);
             break;
         case Kind::Hq:
             run.stepcnt = 1;
@@ -247,7 +274,7 @@ int JW_PATTERN(unsigned int jd_xmax, unsigned int jd_limit)
                 run.fpw->write("hd\n", 3);
             break;
         case Kind::Pick:
-            read_pick(f);
+            read_pick(Fields(rec, len));
             break;
         case Kind::Group:
         case Kind::Layer:
@@ -256,7 +283,7 @@ int JW_PATTERN(unsigned int jd_xmax, unsigned int jd_limit)
         case Kind::Pen:
             for (const Attribute& a : kAttributes)
                 if (a.kind == kind)
-                    read_attribute(a, f);
+                    read_attribute(a, Fields(rec, len));
             header_copy(rec, len);
             break;
         case Kind::Dropped:

@@ -140,6 +140,29 @@ TEST(Reader, StoresTheTextRecordAsRead)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(run.ChSTR0)), "a \"quoted\" text\n");
 }
 
+// A NUL ends a record's fields as it ends a C string: the record acts as
+// the bytes before it would, with a lone "c" no text at all.
+TEST(Reader, NulEndsTheFields)
+{
+    using namespace std::string_literals;
+    const std::pair<std::string, std::string> kCases[] = {
+        {"c\0h 1 2 3 4 \"x\n"s, "c"},
+        {"ch 1 2 3 4 \"ab\0cd\n"s, "ch 1 2 3 4 \"ab\n"},
+        {"ch 1\0 2 3 4 \"x\n"s, "ch 1\n"},
+        {"hp1\0ch 5 6\nch 0 0 30 0 \"t\n"s, "hp1\nch 0 0 30 0 \"t\n"},
+        {"hp1ch 5\0 6\nch 0 0 30 0 \"t\n"s, "hp1ch 5\nch 0 0 30 0 \"t\n"},
+    };
+    for (const auto& [with_nul, cut] : kCases) {
+        std::string got;
+        {
+            support::Output out;
+            got = support::read_records(with_nul, out);
+        }
+        support::Output out;
+        EXPECT_EQ(got, support::read_records(cut, out)) << cut;
+    }
+}
+
 TEST(Reader, StopsAtItsLimit)
 {
     support::Output out;
