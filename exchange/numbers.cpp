@@ -406,6 +406,57 @@ void put_digits(char* end, std::uint64_t v, int n)
         end[-1] = static_cast<char>('0' + v % 10);
 }
 
+// The eight decimal digits of v < 10^8 as ASCII in a little-endian word,
+// the first digit lowest: the halves, then their pairs, then their digits,
+// each step one multiplication for all lanes. (x * 10486) >> 20 is x / 100
+// below 10^4, (x * 103) >> 10 is x / 10 below 100.
+std::uint64_t eight_ascii(std::uint32_t v)
+{
+    std::uint64_t x = v / 10000 | std::uint64_t{v % 10000} << 32;
+    std::uint64_t hi = (x * 10486 >> 20) & 0x0000007F0000007F;
+    x = (x - hi * 100) << 16 | hi;
+    hi = (x * 103 >> 10) & 0x000F000F000F000F;
+    x = (x - hi * 10) << 8 | hi;
+    return x + 0x3030303030303030;
+}
+
+// Stores the word's bytes lowest first on any machine; compilers make a
+// single store of it.
+void store8(char* o, std::uint64_t w)
+{
+    o[0] = static_cast<char>(w);
+    o[1] = static_cast<char>(w >> 8);
+    o[2] = static_cast<char>(w >> 16);
+    o[3] = static_cast<char>(w >> 24);
+    o[4] = static_cast<char>(w >> 32);
+    o[5] = static_cast<char>(w >> 40);
+    o[6] = static_cast<char>(w >> 48);
+    o[7] = static_cast<char>(w >> 56);
+}
+
+// q below 10^16 with 8 to 12 decimals, as drawing numbers come: the digits
+// above the last eight make one word, the last eight another, and the
+// record gets the whole part, the point, the first decimals and the last
+// eight as four stores of eight bytes; o needs room for 26.
+char* put_short(char* o, std::uint64_t q, int decimals)
+{
+    auto top = static_cast<std::uint32_t>(q / kPow10[8]);
+    std::uint64_t top_ascii = eight_ascii(top);
+    int first = decimals - 8;
+    // Leading zeros are the low bytes that are '0'; one whole digit stays.
+    int zeros = top == 0 ? 8 : __builtin_ctzll(top_ascii - 0x3030303030303030) / 8;
+    int whole = 8 - zeros - first > 1 ? 8 - zeros - first : 1;
+    store8(o, top_ascii >> (8 * (8 - whole - first)));
+    o += whole;
+    *o++ = '.';
+    if (first > 0) {
+        store8(o, top_ascii >> (8 * (8 - first)));
+        o += first;
+    }
+    store8(o, eight_ascii(static_cast<std::uint32_t>(q % kPow10[8])));
+    return o + 8;
+}
+
 char* put_u64(char* o, std::uint64_t v)
 {
     int n = 1;
@@ -461,11 +512,22 @@ std::size_t format_fixed(char* out, double v, int decimals)
     } else {
         int k = -e;
         q = n >> k;
-        u128 rest = n - (q << k);
-        u128 half = u128{1} << (k - 1);
-        if (rest > half || (rest == half && (q & 1) != 0))
+        bool up;
+        if (k < 64) {
+            // The bits shifted out all lie in the low word.
+            std::uint64_t rest = static_cast<std::uint64_t>(n) & ((std::uint64_t{1} << k) - 1);
+            std::uint64_t half = std::uint64_t{1} << (k - 1);
+            up = rest > half || (rest == half && (q & 1) != 0);
+        } else {
+            u128 rest = n - (q << k);
+            u128 half = u128{1} << (k - 1);
+            up = rest > half || (rest == half && (q & 1) != 0);
+        }
+        if (up)
             ++q;
     }
+    if (decimals >= 8 && q < kPow10[16])
+        return static_cast<std::size_t>(put_short(o, static_cast<std::uint64_t>(q), decimals) - out);
     std::uint64_t scale = kPow10[decimals];
     std::uint64_t part;
     if (q >> 64 == 0) {

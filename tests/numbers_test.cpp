@@ -9,6 +9,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -274,6 +275,23 @@ TEST(AgainstTheCLibrary, FormatMatchesPrintfOnRandomDoubles)
         int n = std::snprintf(want, sizeof want, "%.*f", decimals, v);
         ASSERT_EQ(fixed(v, decimals), std::string(want, n)) << decimals;
     }
+}
+// Where the scaled value leaves 16 digits, where the whole part gains a
+// digit, and around zero, for every count of decimals.
+TEST(AgainstTheCLibrary, FormatMatchesPrintfAtDigitBoundaries)
+{
+    std::vector<double> values = {0.0, -0.0, 5e-13, 4.9e-13, 1e-9, 0.5e-9, 0.999999999995};
+    for (int p = 0; p <= 17; ++p) {
+        double t = std::pow(10.0, p);
+        for (double v : {t, std::nextafter(t, 0.0), std::nextafter(t, 1e300), t - 5e-10, t - 5e-13})
+            values.insert(values.end(), {v, -v});
+    }
+    for (double v : values)
+        for (int decimals = 1; decimals <= 12; ++decimals) {
+            char want[400];
+            int n = std::snprintf(want, sizeof want, "%.*f", decimals, v);
+            ASSERT_EQ(fixed(v, decimals), std::string(want, n)) << v << " " << decimals;
+        }
 }
 #endif
 
