@@ -21,6 +21,8 @@ void TextIn::close()
         std::fclose(file_);
         file_ = nullptr;
     }
+    pos_ = end_ = 0;
+    eof_ = false;
 }
 
 bool TextIn::rewind()
@@ -47,16 +49,20 @@ bool TextIn::fill()
             error_ = std::ferror(file_) != 0;
         }
     }
+    // After a failed read nothing more is handed out.
+    if (error_)
+        pos_ = end_ = 0;
     return end_ > 0;
 }
 
 bool TextIn::next(const char*& rec, std::size_t& len)
 {
-    if (file_ == nullptr)
-        return false;
-    if (end_ - pos_ < kRecordMax + 2 && !eof_)
+    if (end_ - pos_ < kRecordMax + 2 && !eof_) {
+        if (file_ == nullptr)
+            return false;
         fill();
-    if (error_ || pos_ == end_)
+    }
+    if (pos_ == end_)
         return false;
 
     char* s = buf_ + pos_;
