@@ -1,0 +1,16 @@
+#!/bin/bash
+# CI: builds the benchmark's tools and makes a small file with the generator,
+# as a smoke check. Timing is never part of CI; bench/run.sh measures.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build -G Ninja >/dev/null
+cmake --build build --target textturn textturn_gen textturn_floor
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+build/bench/textturn_gen 1000 "$out/realistic.txt"
+build/bench/textturn_gen --texts 1000 "$out/texts.txt"
+for f in realistic texts; do
+    lines=$(wc -l <"$out/$f.txt")
+    [ "$lines" -eq 1000 ] || { echo "bench: $f.txt has $lines lines, not 1000" >&2; exit 1; }
+done
+echo "bench: tools built, generator ok"
