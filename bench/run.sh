@@ -55,7 +55,7 @@ time_three() {
         (cd "$wd" && hyperfine -N --style none --warmup 3 --runs "$runs" \
             --prepare "$results/fresh.sh $file" \
             --export-csv "$results/time-$file.csv" \
-            "$filter" "$floor" "cp jwc_temp.txt copy.txt" >/dev/null)
+            "$filter" "$floor" "cp jwc_temp.txt copy.txt" >/dev/null 2>"$results/time-$file.log")
         awk -F, 'NR > 1 { print $4 }' "$results/time-$file.csv"
         return
     fi
