@@ -53,8 +53,8 @@ void numbers(std::string& s, int count, int whole_max)
     }
 }
 
-const char* const kWords[] = {"A",     "B-B",  "PLAN", "W=1200", "FL+3500", "No.12",
-                              "GL",    "EV",   "2F",   "S=1/100", "D13@200", "CH-2400"};
+const char* const kWords[] = {"A",  "B-B", "PLAN", "W=1200",  "FL+3500", "No.12",
+                              "GL", "EV",  "2F",   "S=1/100", "D13@200", "CH-2400"};
 
 // Shift-JIS: hiragana (lead 0x82) and kanji of the first level (0x88 to
 // 0x9f), trail bytes 0x40 to 0xfc without 0x7f.

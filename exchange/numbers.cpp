@@ -435,9 +435,10 @@ void store8(char* o, std::uint64_t w)
 }
 
 // q below 10^16 with 8 to 12 decimals, as drawing numbers come: the digits
-// above the last eight make one word, the last eight another, and the
-// record gets the whole part, the point, the first decimals and the last
-// eight as four stores of eight bytes; o needs room for 26.
+// above the last eight make one word, the last eight another; the whole
+// part, the first decimals and the last eight go out in stores of eight
+// bytes, each overwriting the spare end of the one before. o needs room
+// for 26.
 char* put_short(char* o, std::uint64_t q, int decimals)
 {
     auto top = static_cast<std::uint32_t>(q / kPow10[8]);
@@ -526,8 +527,10 @@ std::size_t format_fixed(char* out, double v, int decimals)
         if (up)
             ++q;
     }
-    if (decimals >= 8 && q < kPow10[16])
-        return static_cast<std::size_t>(put_short(o, static_cast<std::uint64_t>(q), decimals) - out);
+    if (decimals >= 8 && q < kPow10[16]) {
+        char* end = put_short(o, static_cast<std::uint64_t>(q), decimals);
+        return static_cast<std::size_t>(end - out);
+    }
     std::uint64_t scale = kPow10[decimals];
     std::uint64_t part;
     if (q >> 64 == 0) {
