@@ -12,6 +12,30 @@
 
 namespace {
 
+// Wide enough for m * 10^12 * 2^34 and for 64-bit products, exactly.
+__extension__ typedef unsigned __int128 u128;
+
+constexpr std::uint64_t kPow10[] = {1,
+                                    10,
+                                    100,
+                                    1000,
+                                    10000,
+                                    100000,
+                                    1000000,
+                                    10000000,
+                                    100000000,
+                                    1000000000,
+                                    10000000000,
+                                    100000000000,
+                                    1000000000000,
+                                    10000000000000,
+                                    100000000000000,
+                                    1000000000000000,
+                                    10000000000000000,
+                                    100000000000000000,
+                                    1000000000000000000,
+                                    10000000000000000000u};
+
 bool is_space(char c)
 {
     return c == ' ' || (c >= '\t' && c <= '\r');
@@ -107,31 +131,137 @@ std::uint64_t byte(const char* p, int i)
     return std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
 }
 
-std::uint64_t load8(const char* p)
+// Inline, or GCC at -O2 calls it rather than making it one load.
+inline std::uint64_t load8(const char* p)
 {
     return byte(p, 0) | byte(p, 1) | byte(p, 2) | byte(p, 3) | byte(p, 4) | byte(p, 5) |
            byte(p, 6) | byte(p, 7);
 }
 
-// True when every byte is '0' to '9': its high half is 3, and still 3
-// after adding 6.
-bool eight_digits(std::uint64_t w)
+// The index of the first byte of w, lowest first, that is not '0' to '9';
+// 8 when all are. A digit's high half is 3, and still 3 after adding 6; a
+// carry out of a byte can only spoil the bytes after a non-digit.
+int digit_count(std::uint64_t w)
 {
     const std::uint64_t high = 0xF0F0F0F0F0F0F0F0;
-    return ((w & high) | (((w + 0x0606060606060606) & high) >> 4)) == 0x3333333333333333;
+    std::uint64_t odd =
+        ((w & high) | (((w + 0x0606060606060606) & high) >> 4)) ^ 0x3333333333333333;
+    return odd == 0 ? 8 : __builtin_ctzll(odd) / 8;
 }
 
-// The number that eight digits spell: pairs, then fours, then all eight,
-// each step one multiplication for all lanes.
+// The number that eight digit values (0 to 9, one a byte, the first
+// lowest) spell: pairs, then fours, then all eight, each step one
+// multiplication for all lanes.
 std::uint32_t eight_value(std::uint64_t w)
 {
-    w -= 0x3030303030303030;
     w = w * 10 + (w >> 8);
     const std::uint64_t lanes = 0x000000FF000000FF;
     w = ((w & lanes) * (100 + (std::uint64_t{1000000} << 32)) +
          ((w >> 16) & lanes) * (1 + (std::uint64_t{10000} << 32))) >>
         32;
     return static_cast<std::uint32_t>(w);
+}
+
+constexpr std::uint64_t kZeros = 0x3030303030303030;
+
+// Appends the digits at q to sum, one at a time; returns the end of them.
+const char* add_digits(const char* q, const char* end, std::uint64_t& sum)
+{
+    for (; q != end; ++q) {
+        unsigned d = static_cast<unsigned char>(*q) - unsigned{'0'};
+        if (d > 9)
+            break;
+        sum = sum * 10 + d;
+    }
+    return q;
+}
+
+// As add_digits, for the long runs of decimals: eight at a time while there
+// is room for two words, then one at a time. Past 19 digits the sum wraps.
+const char* add_decimals(const char* q, const char* end, std::uint64_t& sum)
+{
+    if (end - q >= 16) {
+        std::uint64_t a = load8(q);
+        if (digit_count(a) == 8) {
+            std::uint64_t b = load8(q + 8);
+            int k = digit_count(b);
+            // The digits of b move to its top lanes; the lanes below become
+            // leading zeros.
+            std::uint32_t low = k == 0 ? 0 : eight_value((b - kZeros) << (8 * (8 - k)));
+            sum = (sum * kPow10[8] + eight_value(a - kZeros)) * kPow10[k] + low;
+            q += 8 + k;
+        }
+    }
+    return add_digits(q, end, sum);
+}
+
+// 10^k shifted up to a top bit of 1, with the reciprocal that divides by it
+// in one multiplication: floor((2^128 - 1) / d) - 2^64 (Moller and
+// Granlund's division by invariant integers).
+struct Divisor {
+    std::uint64_t d;
+    std::uint64_t inverse;
+    int shift;
+};
+
+struct Divisors {
+    Divisor at[20];
+    constexpr Divisors() : at()
+    {
+        for (int k = 0; k < 20; ++k) {
+            std::uint64_t d = kPow10[k];
+            int shift = 0;
+            for (; (d >> 63) == 0; ++shift)
+                d <<= 1;
+            at[k].d = d;
+            at[k].inverse = static_cast<std::uint64_t>(~u128{0} / d - (u128{1} << 64));
+            at[k].shift = shift;
+        }
+    }
+};
+constexpr Divisors kDivisors;
+
+// (hi * 2^64 + lo) / v.d and its remainder, for hi < v.d.
+std::uint64_t divide(std::uint64_t hi, std::uint64_t lo, const Divisor& v, std::uint64_t& rem)
+{
+    u128 q = static_cast<u128>(v.inverse) * hi + (static_cast<u128>(hi) << 64 | lo);
+    std::uint64_t q1 = static_cast<std::uint64_t>(q >> 64) + 1;
+    std::uint64_t r = lo - q1 * v.d;
+    if (r > static_cast<std::uint64_t>(q)) {
+        --q1;
+        r += v.d;
+    }
+    if (r >= v.d) {
+        ++q1;
+        r -= v.d;
+    }
+    rem = r;
+    return q1;
+}
+
+// The double nearest to m / 10^k, ties to even, for m from 1 to 2^64 - 1
+// and k up to 19: the quotient to 64 bits and the remainder round it
+// exactly. The result lies between 10^-19 and 2^64, always a normal double.
+double nearest_quotient(std::uint64_t m, int k)
+{
+    const Divisor& v = kDivisors.at[k];
+    int lead = __builtin_clzll(m);
+    std::uint64_t a = m << lead;
+    // a / d is below 2 and at least 1/2: the quotient of a * 2^63 or of
+    // a * 2^64 has its top bit at bit 63.
+    int above = a >= v.d;
+    std::uint64_t rem;
+    std::uint64_t q = above ? divide(a >> 1, a << 63, v, rem) : divide(a, 0, v, rem);
+    std::uint64_t mant = q >> 11;
+    std::uint64_t rest = q & 0x7FF;
+    if (rest > 0x400 || (rest == 0x400 && (rem != 0 || (mant & 1) != 0)))
+        ++mant; // 2^53 carries into the exponent as it should
+    // m / 10^k = q * 2^(shift - lead - 64 + above), mant = q / 2^11.
+    auto biased = static_cast<std::uint64_t>(v.shift - lead + above + 1022);
+    std::uint64_t bits = ((biased - 1) << 52) + mant;
+    double x;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
 }
 
 // The value of an overflow or underflow that from_chars refuses to give.
@@ -284,10 +414,10 @@ bool scan_real(const char*& p, const char* end, double& v, bool atof)
 }
 
 // A plain decimal, as drawing coordinates are written: blanks, a minus
-// sign, digits, a point and digits, no exponent, and few enough digits that
-// they make a whole number up to 2^53 and the power of ten is exact. Its
-// value is then one correctly rounded division, the double from_chars
-// finds. False leaves everything else to scan_real.
+// sign, digits, a point and digits, no exponent, at most 19 digits. Up to
+// 2^53 with an exact power of ten its value is one correctly rounded
+// division; above, an exact integer quotient. False leaves everything else
+// to scan_real.
 bool scan_plain(const char*& p, const char* end, double& v)
 {
     const char* q = p;
@@ -298,27 +428,22 @@ bool scan_plain(const char*& p, const char* end, double& v)
         ++q;
     const char* m = q;
     std::uint64_t sum = 0;
-    for (; q != end && is_digit(*q); ++q)
-        sum = sum * 10 + static_cast<unsigned>(*q - '0');
+    q = add_digits(q, end, sum);
     std::ptrdiff_t count = q - m;
     std::ptrdiff_t decimals = 0;
     if (q != end && *q == '.') {
         const char* f = ++q;
-        // Wrapped past 19 digits, the sum is not used.
-        while (end - q >= 8 && eight_digits(load8(q))) {
-            sum = sum * 100000000 + eight_value(load8(q));
-            q += 8;
-        }
-        for (; q != end && is_digit(*q); ++q)
-            sum = sum * 10 + static_cast<unsigned>(*q - '0');
+        q = add_decimals(q, end, sum);
         decimals = q - f;
         count += decimals;
     }
-    if (count == 0 || count > 19 || sum > kExactWhole || decimals > kExactPower)
+    if (count == 0 || count > 19)
         return false;
-    if (q != end && (lower(*q) == 'e' || lower(*q) == 'x'))
-        return false; // an exponent, or the x of "0x"
-    double x = static_cast<double>(sum) / kPow10Real[decimals];
+    // An exponent, or the x of "0x": the letters are the same with bit 5 set.
+    if (q != end && ((*q | 0x20) == 'e' || (*q | 0x20) == 'x'))
+        return false;
+    double x = sum <= kExactWhole ? static_cast<double>(sum) / kPow10Real[decimals]
+                                  : nearest_quotient(sum, static_cast<int>(decimals));
     v = neg ? -x : x;
     p = q;
     return true;
@@ -356,30 +481,6 @@ int read_whole(const char* s)
 }
 
 namespace {
-
-// Wide enough for m * 10^12 * 2^34, exactly.
-__extension__ typedef unsigned __int128 u128;
-
-constexpr std::uint64_t kPow10[] = {1,
-                                    10,
-                                    100,
-                                    1000,
-                                    10000,
-                                    100000,
-                                    1000000,
-                                    10000000,
-                                    100000000,
-                                    1000000000,
-                                    10000000000,
-                                    100000000000,
-                                    1000000000000,
-                                    10000000000000,
-                                    100000000000000,
-                                    1000000000000000,
-                                    10000000000000000,
-                                    100000000000000000,
-                                    1000000000000000000,
-                                    10000000000000000000u};
 
 // "00" to "99": digits go out two at a time.
 struct DigitPairs {

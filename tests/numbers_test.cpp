@@ -62,6 +62,14 @@ const RealCase kReals[] = {
     {"0.0000000000000000000001", true, 1e-22, 24},
     {"0.00000000000000000000001", true, 1e-23, 25},
     {"2126.554782253150", true, 2126.55478225315, 17},
+    // Above 2^53 the quotient is rounded by its remainder: exact ties go to even.
+    {"9007199254740993.0", true, 9007199254740992.0, 18},
+    {"9007199254740995.0", true, 9007199254740996.0, 18},
+    {"9007199254740993.001", true, 9007199254740994.0, 20},
+    {"1.000000000000000000", true, 1.0, 20},
+    {"0.9999999999999999999", true, 0.9999999999999999999, 21},
+    {"9999999999999999999", true, 9999999999999999999.0, 19},
+    {"-2256.068887586912", true, -2256.068887586912, 18},
     {"", false, 0, 0},
     {"-", false, 0, 0},
     {".", false, 0, 0},
@@ -253,6 +261,36 @@ TEST(AgainstTheCLibrary, ScanMatchesScanfOnDecimals)
             ASSERT_EQ(bits_of(got), bits_of(want)) << '"' << s << '"';
             ASSERT_EQ(p - s.c_str(), used) << '"' << s << '"';
         }
+    }
+}
+
+// 16 to 19 significant digits, more than the exact division takes, with
+// the point anywhere, leading zeros and exponents, against sscanf.
+TEST(AgainstTheCLibrary, ScanMatchesScanfOnLongDecimals)
+{
+    std::mt19937_64 rng(2256);
+    for (int i = 0; i < 300000; ++i) {
+        std::string digits;
+        int count = 16 + static_cast<int>(rng() % 4);
+        for (int k = 0; k < count; ++k)
+            digits += static_cast<char>('0' + rng() % 10);
+        if (rng() % 8 == 0)
+            digits[0] = '9'; // near the top of 64 bits
+        std::string s = rng() % 2 == 0 ? "-" : "";
+        if (rng() % 6 == 0)
+            s += "0.000";
+        int point = static_cast<int>(rng() % (count + 1));
+        s += digits.substr(0, point) + "." + digits.substr(point);
+        if (rng() % 4 == 0)
+            s += "e" + std::to_string(static_cast<int>(rng() % 61) - 30);
+        s += rng() % 2 == 0 ? " 1" : "\"";
+        double want = -99, got = -99;
+        int used = -1;
+        ASSERT_EQ(std::sscanf(s.c_str(), "%lf%n", &want, &used), 1) << s;
+        const char* p = s.c_str();
+        ASSERT_TRUE(scan_double(p, p + s.size(), got)) << s;
+        ASSERT_EQ(bits_of(got), bits_of(want)) << s;
+        ASSERT_EQ(p - s.c_str(), used) << s;
     }
 }
 
