@@ -413,6 +413,66 @@ bool scan_real(const char*& p, const char* end, double& v, bool atof)
     return true;
 }
 
+// The number that the first n (0 to 8) bytes of w spell, when they are
+// digits: they move to the top lanes, and the lanes below become leading
+// zeros.
+std::uint32_t lead_value(std::uint64_t w, int n)
+{
+    return n == 0 ? 0 : eight_value((w - kZeros) << (8 * (8 - n)));
+}
+
+// The digits of a plain decimal from q, the point left out: the sum of up
+// to 19 of them (wrapped past that), their count and the count after the
+// point. Returns the end of the number.
+const char* plain_digits(const char* q, const char* end, std::uint64_t& sum,
+                         std::ptrdiff_t& count, std::ptrdiff_t& decimals)
+{
+    const char* m = q;
+    if (end - q >= 17) {
+        // The usual short whole part: it and the first decimals make one
+        // word once the point is taken out, the next decimals another.
+        std::uint64_t w = load8(q);
+        int whole = digit_count(w);
+        if (whole < 8 && q[whole] != '.') {
+            sum = lead_value(w, whole);
+            count = whole;
+            decimals = 0;
+            return q + whole;
+        }
+        if (whole < 8) {
+            std::uint64_t kept = (std::uint64_t{1} << (8 * whole)) - 1;
+            w = (w & kept) | (load8(q + 1) & ~kept);
+            int n = digit_count(w);
+            if (n < 8) {
+                sum = lead_value(w, n);
+                count = n;
+                decimals = n - whole;
+                return q + 1 + n;
+            }
+            std::uint64_t x = load8(q + 9);
+            int k = digit_count(x);
+            sum = eight_value(w - kZeros) * kPow10[k] + lead_value(x, k);
+            q += 9 + k;
+            if (k == 8)
+                q = add_digits(q, end, sum);
+            count = q - m - 1;
+            decimals = count - whole;
+            return q;
+        }
+    }
+    sum = 0;
+    q = add_digits(q, end, sum);
+    count = q - m;
+    decimals = 0;
+    if (q != end && *q == '.') {
+        const char* f = ++q;
+        q = add_decimals(q, end, sum);
+        decimals = q - f;
+        count += decimals;
+    }
+    return q;
+}
+
 // A plain decimal, as drawing coordinates are written: blanks, a minus
 // sign, digits, a point and digits, no exponent, at most 19 digits. Up to
 // 2^53 with an exact power of ten its value is one correctly rounded
@@ -426,17 +486,10 @@ bool scan_plain(const char*& p, const char* end, double& v)
     bool neg = q != end && *q == '-';
     if (neg)
         ++q;
-    const char* m = q;
-    std::uint64_t sum = 0;
-    q = add_digits(q, end, sum);
-    std::ptrdiff_t count = q - m;
-    std::ptrdiff_t decimals = 0;
-    if (q != end && *q == '.') {
-        const char* f = ++q;
-        q = add_decimals(q, end, sum);
-        decimals = q - f;
-        count += decimals;
-    }
+    std::uint64_t sum;
+    std::ptrdiff_t count;
+    std::ptrdiff_t decimals;
+    q = plain_digits(q, end, sum, count, decimals);
     if (count == 0 || count > 19)
         return false;
     // An exponent, or the x of "0x": the letters are the same with bit 5 set.
