@@ -195,14 +195,18 @@ Fix mul(const Fix& a, const Fix& b)
     return p;
 }
 
+// a / d for d < 2^32, in halves of limbs so that each step is one machine
+// division.
 Fix div_small(const Fix& a, u64 d)
 {
     Fix q;
     u64 rem = 0;
     for (int i = kLimbs - 1; i >= 0; --i) {
-        u128 cur = (static_cast<u128>(rem) << 64) | a.w[i];
-        q.w[i] = static_cast<u64>(cur / d);
-        rem = static_cast<u64>(cur % d);
+        u64 hi = (rem << 32) | (a.w[i] >> 32);
+        rem = hi % d;
+        u64 lo = (rem << 32) | (a.w[i] & 0xffffffff);
+        rem = lo % d;
+        q.w[i] = (hi / d) << 32 | lo / d;
     }
     return q;
 }
@@ -306,27 +310,19 @@ void to_dd(const Fix& a, double& hi, double& lo)
     lo = with_sign(to_double(rest), negative);
 }
 
-// sin r and cos r for 0 <= r < 1, by their series.
-void fix_sin_cos(const Fix& r, Fix& s, Fix& c)
+// sin r (odd) or cos r for 0 <= r < 1, by its series: the terms
+// r^k / k! alternate in sign and fall fast.
+Fix fix_series(const Fix& r, bool odd)
 {
     Fix r2 = mul(r, r);
-    Fix plus = r, minus{};
-    Fix term = r;
-    for (u64 n = 1; !is_zero(term); ++n) {
-        term = div_small(mul(term, r2), (2 * n) * (2 * n + 1));
+    Fix term = odd ? r : fix_one();
+    Fix plus = term, minus{};
+    for (u64 k = odd ? 1 : 0, n = 1; !is_zero(term); k += 2, ++n) {
+        term = div_small(mul(term, r2), (k + 1) * (k + 2));
         Fix& to = n % 2 == 1 ? minus : plus;
         to = add(to, term);
     }
-    s = sub(plus, minus);
-    plus = fix_one();
-    minus = Fix{};
-    term = plus;
-    for (u64 n = 1; !is_zero(term); ++n) {
-        term = div_small(mul(term, r2), (2 * n - 1) * (2 * n));
-        Fix& to = n % 2 == 1 ? minus : plus;
-        to = add(to, term);
-    }
-    c = sub(plus, minus);
+    return sub(plus, minus);
 }
 
 // ax = (q + f) * pi/2 with f in [-1/2, 1/2]: r = |f| * pi/2, negative when f < 0.
@@ -378,24 +374,22 @@ void reduce_exact(double ax, Fix& r, int& q, bool& negative)
 // sin or cos of |x| >= 2^-27, finite: its magnitude and whether it is negative.
 double sin_cos_exact(double ax, bool cosine, bool& negative)
 {
-    Fix r, s, c;
+    Fix r;
     int q;
     bool fneg;
     reduce_exact(ax, r, q, fneg);
-    fix_sin_cos(r, s, c);
     // sin((q + f) pi/2) and cos((q + f) pi/2) from sin(f pi/2) and cos(f pi/2).
     if (cosine)
         q = (q + 1) & 3;
-    if (q % 2 == 0) {
-        negative = fneg != (q == 2);
-        return to_double(s);
-    }
-    negative = q == 3;
-    return to_double(c);
+    negative = q % 2 == 0 ? fneg != (q == 2) : q == 3;
+    return to_double(fix_series(r, q % 2 == 0));
 }
 
-// atan(a/b) for 2^-61 <= a/b <= 1, b in [1, 2), from a guess gh + gl good to
-// 2^-60 or so, by two Newton steps on sin t - (a/b) cos t.
+// atan(a/b) for 2^-61 <= a/b <= 1, b in [1, 2), from the guess gh + gl, by
+// Newton steps on f(t) = sin t - (a/b) cos t. As f'' = -f, a step from an
+// error e leaves about e^3 plus the 2^-100 relative error of the correction:
+// from the fast path's 2^-65 one step gives 2^-160, far below any closest
+// call, and a step that corrected by more than 2^-50 is followed by another.
 Fix atan_exact(double a, double b, double gh, double gl)
 {
     u64 ua = bits_of(a), ub = bits_of(b);
@@ -403,11 +397,18 @@ Fix atan_exact(double a, double b, double gh, double gl)
     u64 mb = (ub & 0x000fffffffffffff) | 0x0010000000000000;
     int ea = static_cast<int>(ua >> 52) - 1075;
     int eb = static_cast<int>(ub >> 52) - 1075;
-    Fix z = div_small(fix_shifted(ma, ea - eb + kFrac), mb);
+    // z = a/b by long division; mb has 53 bits.
+    Fix num = fix_shifted(ma, ea - eb + kFrac), z;
+    u64 rem = 0;
+    for (int i = kLimbs - 1; i >= 0; --i) {
+        u128 cur = (static_cast<u128>(rem) << 64) | num.w[i];
+        z.w[i] = static_cast<u64>(cur / mb);
+        rem = static_cast<u64>(cur % mb);
+    }
     Fix t = add_double(fix_from(gh), gl);
-    for (int step = 0; step < 2; ++step) {
-        Fix s, c;
-        fix_sin_cos(t, s, c);
+    for (int step = 0; step < 4; ++step) {
+        Fix s = fix_series(t, true);
+        Fix c = fix_series(t, false);
         bool negative;
         Fix f = diff(s, mul(z, c), negative);
         Fix d = add(c, mul(z, s));
@@ -419,6 +420,8 @@ Fix atan_exact(double a, double b, double gh, double gl)
         two_prod(qh, dh, m, me);
         double ql = (((fh - m) - me) + fl - qh * dl) / dh;
         t = negative ? add_double(add_double(t, qh), ql) : add_double(add_double(t, -qh), -ql);
+        if (qh <= gh * 0x1p-50)
+            break;
     }
     return t;
 }

@@ -3,12 +3,11 @@
 // gives the same inputs on every system.
 #pragma once
 
+#include "exchange/exchange.h"
 #include "rotation/trig.h"
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace trig_inputs {
@@ -43,17 +42,27 @@ inline std::uint64_t bits_of(double d)
 
 // A decimal as the exchange file writes it: whole part below `whole`, up to
 // `decimals` digits after the point, either sign; read as the reader reads it.
+// No C library conversion, so that every system draws the same values.
 inline double decimal(Rng& r, std::uint64_t whole, int decimals)
 {
     char s[64];
+    int n = 0;
+    if (r.coin())
+        s[n++] = '-';
+    char digits[24];
+    int k = 0;
+    for (std::uint64_t w = r.below(whole); k == 0 || w != 0; w /= 10)
+        digits[k++] = static_cast<char>('0' + w % 10);
+    while (k > 0)
+        s[n++] = digits[--k];
+    s[n++] = '.';
     int d = static_cast<int>(r.below(static_cast<std::uint64_t>(decimals) + 1));
-    std::uint64_t scale = 1;
     for (int i = 0; i < d; ++i)
-        scale *= 10;
-    std::snprintf(s, sizeof s, "%s%llu.%0*llu", r.coin() ? "-" : "",
-                  static_cast<unsigned long long>(r.below(whole)), d,
-                  static_cast<unsigned long long>(d == 0 ? 0 : r.below(scale)));
-    return std::strtod(s, nullptr);
+        s[n++] = static_cast<char>('0' + r.below(10));
+    const char* p = s;
+    double v = 0;
+    scan_double(p, s + n, v);
+    return v;
 }
 
 // 2^e for e uniform in [lo, hi], times a random significand and sign.
