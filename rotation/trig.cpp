@@ -502,25 +502,11 @@ bool sin_cos_reduced(double x, bool cosine, double& out)
     return settle(hi, lo, err, out);
 }
 
-enum class Front { Done, Tiny, Go };
-
-// What sin and cos share before the arithmetic: NaN, the infinities.
-Front sin_cos_front(double x, double& out)
-{
-    u64 ax = bits_of(x) & ~kSign;
-    if (ax >= kInf) {
-        out = ax == kInf ? from_bits(kDefaultNan) : from_bits(bits_of(x) | kQuiet);
-        return Front::Done;
-    }
-    // Below 2^-27 sin x rounds to x and cos x to 1.
-    return ax < 0x3e40000000000000 ? Front::Tiny : Front::Go;
-}
-
 // What atan2 does before its arithmetic: NaN, zeros, infinities, and the
-// quotients too small to move the result off the nearest double. Otherwise
-// a <= b, both scaled so that b is in [1, 2).
-Front atan2_front(double y, double x, double& out, double& a, double& b, bool& swap, bool& nx,
-                  bool& ny)
+// quotients too small to move the result off the nearest double, all done
+// when it returns true. Otherwise a <= b, both scaled so that b is in [1, 2).
+bool atan2_front(double y, double x, double& out, double& a, double& b, bool& swap, bool& nx,
+                 bool& ny)
 {
     u64 uy = bits_of(y), ux = bits_of(x);
     u64 ay = uy & ~kSign, ax = ux & ~kSign;
@@ -528,23 +514,23 @@ Front atan2_front(double y, double x, double& out, double& a, double& b, bool& s
     ny = (uy >> 63) != 0;
     if (ax > kInf) {
         out = from_bits(ux | kQuiet);
-        return Front::Done;
+        return true;
     }
     if (ay > kInf) {
         out = from_bits(uy | kQuiet);
-        return Front::Done;
+        return true;
     }
     if (ay == kInf) {
         out = with_sign(ax == kInf ? (nx ? kPi34 : kPi4Hi) : kPi2Hi, ny);
-        return Front::Done;
+        return true;
     }
     if (ax == kInf || ay == 0) {
         out = with_sign(nx ? kPiHi : 0.0, ny);
-        return Front::Done;
+        return true;
     }
     if (ax == 0) {
         out = with_sign(kPi2Hi, ny);
-        return Front::Done;
+        return true;
     }
     swap = ay > ax;
     a = from_bits(swap ? ax : ay);
@@ -558,7 +544,7 @@ Front atan2_front(double y, double x, double& out, double& a, double& b, bool& s
         // of it away from the middle between two doubles; pi/2 +- a/b and
         // pi - a/b round to pi/2 and pi.
         out = with_sign(!nx && !swap ? a / b : swap ? kPi2Hi : kPiHi, ny);
-        return Front::Done;
+        return true;
     }
     // Scale by 2^-E in two exact steps (2^-E alone may not be a double).
     int e = static_cast<int>(bits_of(b) >> 52) - 1023;
@@ -567,7 +553,7 @@ Front atan2_front(double y, double x, double& out, double& a, double& b, bool& s
     double s2 = from_bits(static_cast<u64>(1023 - e2) << 52);
     a = a * s1 * s2;
     b = b * s1 * s2;
-    return Front::Go;
+    return false;
 }
 
 // atan(a/b) for 2^-61 <= a/b <= 1, b in [1, 2), as hi + lo. With c = i/128
@@ -633,97 +619,69 @@ double atan2_slow(double a, double b, double gh, double gl, bool swap, bool nx, 
     return with_sign(to_double(r), ny);
 }
 
+// sin x or cos x, by the fast path where `fast` allows it.
+double sin_or_cos(double x, bool cosine, bool fast)
+{
+    u64 ax = bits_of(x) & ~kSign;
+    if (ax >= kInf)
+        return ax == kInf ? from_bits(kDefaultNan) : from_bits(bits_of(x) | kQuiet);
+    // Below 2^-27 sin x rounds to x and cos x to 1.
+    if (ax < 0x3e40000000000000)
+        return cosine ? 1.0 : x;
+    double out;
+    if (fast && ax < 0x4120000000000000 && sin_cos_reduced(x, cosine, out))
+        return out;
+    bool negative;
+    double v = sin_cos_exact(from_bits(ax), cosine, negative);
+    return with_sign(v, cosine ? negative : negative != (x < 0));
+}
+
+double arctangent(double y, double x, bool fast)
+{
+    double out, a, b;
+    bool swap, nx, ny;
+    if (atan2_front(y, x, out, a, b, swap, nx, ny))
+        return out;
+    double th, tl, hi, lo;
+    atan_fast(a, b, th, tl);
+    atan2_place(th, tl, swap, nx, hi, lo);
+    if (fast && settle(hi, lo, hi * kFastError, out))
+        return with_sign(out, ny);
+    return atan2_slow(a, b, th, tl, swap, nx, ny);
+}
+
 } // namespace
 
 namespace trig {
 
 double sin(double x)
 {
-    double out;
-    switch (sin_cos_front(x, out)) {
-    case Front::Done:
-        return out;
-    case Front::Tiny:
-        return x;
-    case Front::Go:
-        break;
-    }
-    if ((bits_of(x) & ~kSign) < 0x4120000000000000 && sin_cos_reduced(x, false, out))
-        return out;
-    return sin_exact(x);
+    return sin_or_cos(x, false, true);
 }
 
 double cos(double x)
 {
-    double out;
-    switch (sin_cos_front(x, out)) {
-    case Front::Done:
-        return out;
-    case Front::Tiny:
-        return 1.0;
-    case Front::Go:
-        break;
-    }
-    if ((bits_of(x) & ~kSign) < 0x4120000000000000 && sin_cos_reduced(x, true, out))
-        return out;
-    return cos_exact(x);
+    return sin_or_cos(x, true, true);
 }
 
 double atan2(double y, double x)
 {
-    double out, a, b;
-    bool swap, nx, ny;
-    if (atan2_front(y, x, out, a, b, swap, nx, ny) == Front::Done)
-        return out;
-    double th, tl, hi, lo;
-    atan_fast(a, b, th, tl);
-    atan2_place(th, tl, swap, nx, hi, lo);
-    if (settle(hi, lo, hi * kFastError, out))
-        return with_sign(out, ny);
-    return atan2_slow(a, b, th, tl, swap, nx, ny);
+    return arctangent(y, x, true);
 }
 
 double sin_exact(double x)
 {
-    double out;
-    switch (sin_cos_front(x, out)) {
-    case Front::Done:
-        return out;
-    case Front::Tiny:
-        return x;
-    case Front::Go:
-        break;
-    }
-    bool negative;
-    double v = sin_cos_exact(from_bits(bits_of(x) & ~kSign), false, negative);
-    return with_sign(v, negative != (x < 0));
+    return sin_or_cos(x, false, false);
 }
 
 double cos_exact(double x)
 {
-    double out;
-    switch (sin_cos_front(x, out)) {
-    case Front::Done:
-        return out;
-    case Front::Tiny:
-        return 1.0;
-    case Front::Go:
-        break;
-    }
-    bool negative;
-    double v = sin_cos_exact(from_bits(bits_of(x) & ~kSign), true, negative);
-    return with_sign(v, negative);
+    return sin_or_cos(x, true, false);
 }
 
 double atan2_exact(double y, double x)
 {
-    double out, a, b;
-    bool swap, nx, ny;
-    if (atan2_front(y, x, out, a, b, swap, nx, ny) == Front::Done)
-        return out;
-    double th, tl;
-    atan_fast(a, b, th, tl);
-    return atan2_slow(a, b, th, tl, swap, nx, ny);
+    return arctangent(y, x, false);
 }
 
 } // namespace trig
