@@ -6,8 +6,8 @@
 // CR LF, as every console program's output is there: a trace redirected to a
 // file reads as the host's own text files do. (The exchange files are binary
 // streams with the translation of platform/textfile.cpp, the same on every
-// system.) The end-to-end runner expects the CR LF of this build's console
-// when TEXTTURN_CONSOLE_CRLF is set.
+// system.) The end-to-end runner expects this console's CR LF when told
+// TEXTTURN_TARGET=windows.
 #include "platform.h"
 
 #include "os.h"
