@@ -3,10 +3,11 @@
 // Each function first evaluates in double-double arithmetic (about 2^-68
 // relative error) and keeps that result when every value within its error
 // bound rounds to the same double, which is almost always. Otherwise it
-// recomputes in fixed point with 320 fraction bits, where the closest call
-// any double can give is still far beyond the error. Only IEEE double
-// additions and multiplications in the written order are used (no fused
-// multiply-add), so both paths give the same bits on every system.
+// recomputes in fixed point with 320 fraction bits (the arctangent to about
+// 2^-160 by a Newton step), far beyond the 120-odd bits that the hardest
+// known cases of these functions need. Only IEEE double additions and
+// multiplications in the written order are used (no fused multiply-add), so
+// both paths give the same bits on every system.
 #include "trig.h"
 
 #include <cstdint>
