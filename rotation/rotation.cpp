@@ -1,6 +1,8 @@
 // The rotation of text records. The arithmetic follows the record format's
-// own order of operations so that every digit is reproducible.
+// own order of operations so that every digit is reproducible; sqrt is exact
+// everywhere, the trigonometry is the program's own (trig.h).
 #include "rotation.h"
+#include "trig.h"
 
 #include "exchange/exchange.h"
 #include "run/run.h"
@@ -100,7 +102,7 @@ int KOVRAN(unsigned int)
         return 2;
 
     const double e = std::sqrt(run.ChDX * run.ChDX + run.ChDY * run.ChDY);
-    const double theta = std::atan2(run.ChDY, run.ChDX);
+    const double theta = trig::atan2(run.ChDY, run.ChDX);
 
     const double sx = run.ChX - run.HPOINTx;
     const double sy = run.ChY - run.HPOINTy;
@@ -121,8 +123,8 @@ int KOVRAN(unsigned int)
     const double u = run.ANGLE * run.PAI / 180.0;
     // Turned about its end, a text turns the other way.
     const double phi = anchor == End ? theta - u : theta + u;
-    const double nx = e * std::cos(phi);
-    const double ny = e * std::sin(phi);
+    const double nx = e * trig::cos(phi);
+    const double ny = e * trig::sin(phi);
 
     double x = run.ChX;
     double y = run.ChY;

@@ -7,6 +7,9 @@
 // so -1 for all bits set). Other cases are built below where their files are
 // too large to keep. TEXTTURN_PROGRAM and TEXTTURN_RUNNER (for example
 // "wine") choose the program, so the same cases check every build.
+// TEXTTURN_TARGET=windows applies the host platform's own rules to a Windows
+// build: its console writes each LF as CR LF, and its file names compare
+// without regard to case (the bytes of every file must still be equal).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -306,6 +309,28 @@ std::string difference(const std::string& want, const std::string& got)
            shown(want.substr(from, 400)) + "\n--- got:\n" + shown(got.substr(from, 400));
 }
 
+bool windows_target()
+{
+    return env_or("TEXTTURN_TARGET", "") == std::string("windows");
+}
+
+// The tree as a case-blind file system sees it; names it cannot tell apart
+// are a failure there. (Wine, for one, keeps a file's old spelling when a
+// rename changes only its case.)
+Tree case_blind(const Tree& t)
+{
+    Tree r;
+    for (const auto& [name, e] : t) {
+        std::string key = name;
+        for (char& ch : key)
+            if (ch >= 'A' && ch <= 'Z')
+                ch = static_cast<char>(ch - 'A' + 'a');
+        if (!r.emplace(key, e).second)
+            ADD_FAILURE() << "two names that differ only in case: " << key;
+    }
+    return r;
+}
+
 class EndToEnd : public ::testing::TestWithParam<Case> {};
 
 TEST_P(EndToEnd, LeavesExactlyTheExpectedBytes)
@@ -320,11 +345,20 @@ TEST_P(EndToEnd, LeavesExactlyTheExpectedBytes)
 
     Result r = run_in(work, c.args);
     Tree got = read_tree(work);
+    Tree want = c.out;
+    std::string want_out = c.out_stdout;
+    std::string want_err = c.out_stderr;
+    if (windows_target()) {
+        got = case_blind(got);
+        want = case_blind(want);
+        want_out = crlf(want_out);
+        want_err = crlf(want_err);
+    }
 
     EXPECT_EQ(r.status, c.status & 0xff) << "exit status";
-    EXPECT_TRUE(r.out == c.out_stdout) << "standard output\n" << difference(c.out_stdout, r.out);
-    EXPECT_TRUE(r.err == c.out_stderr) << "standard error\n" << difference(c.out_stderr, r.err);
-    for (const auto& [name, e] : c.out) {
+    EXPECT_TRUE(r.out == want_out) << "standard output\n" << difference(want_out, r.out);
+    EXPECT_TRUE(r.err == want_err) << "standard error\n" << difference(want_err, r.err);
+    for (const auto& [name, e] : want) {
         auto it = got.find(name);
         if (it == got.end())
             ADD_FAILURE() << "missing afterwards: " << name;
@@ -332,7 +366,7 @@ TEST_P(EndToEnd, LeavesExactlyTheExpectedBytes)
             ADD_FAILURE() << "differs: " << name << "\n" << difference(e.data, it->second.data);
     }
     for (const auto& [name, e] : got)
-        if (c.out.count(name) == 0)
+        if (want.count(name) == 0)
             ADD_FAILURE() << "left behind unexpectedly: " << name;
     if (!HasFailure())
         fs::remove_all(root);

@@ -1,0 +1,688 @@
+// Correctly rounded sin, cos and atan2.
+//
+// Each function first evaluates in double-double arithmetic (about 2^-68
+// relative error) and keeps that result when every value within its error
+// bound rounds to the same double, which is almost always. Otherwise it
+// recomputes in fixed point with 320 fraction bits (the arctangent to about
+// 2^-160 by a Newton step), far beyond the 120-odd bits that the hardest
+// known cases of these functions need. Only IEEE double additions and
+// multiplications in the written order are used (no fused multiply-add), so
+// both paths give the same bits on every system.
+#include "trig.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+#include "trig_tables.inc"
+
+using u64 = std::uint64_t;
+__extension__ typedef unsigned __int128 u128;
+
+constexpr u64 kSign = 0x8000000000000000;
+constexpr u64 kInf = 0x7ff0000000000000;
+constexpr u64 kQuiet = 0x0008000000000000;
+// What x86-64 gives for an invalid operation such as sin(inf).
+constexpr u64 kDefaultNan = 0xfff8000000000000;
+
+// Relative error bound of the fast paths, with room to spare: the analysis
+// bounds them by about 2^-66.5, and the worst of some millions of samples
+// measured against MPFR was 2^-67.9.
+constexpr double kFastError = 0x1p-65;
+
+u64 bits_of(double d)
+{
+    u64 u;
+    std::memcpy(&u, &d, sizeof u);
+    return u;
+}
+
+double from_bits(u64 u)
+{
+    double d;
+    std::memcpy(&d, &u, sizeof d);
+    return d;
+}
+
+double with_sign(double d, bool negative)
+{
+    return negative ? -d : d;
+}
+
+// ---- Double-double arithmetic ----------------------------------------------
+
+void two_sum(double a, double b, double& s, double& e)
+{
+    s = a + b;
+    double bb = s - a;
+    e = (a - (s - bb)) + (b - bb);
+}
+
+// As two_sum, for |a| >= |b| or a == 0.
+void fast_two_sum(double a, double b, double& s, double& e)
+{
+    s = a + b;
+    e = b - (s - a);
+}
+
+// a = h + l with h of 26 bits and l of 26 bits and a sign; |a| < 2^995.
+void split(double a, double& h, double& l)
+{
+    double c = 134217729.0 * a; // 2^27 + 1
+    h = c - (c - a);
+    l = a - h;
+}
+
+// a * b = p + e exactly.
+void two_prod(double a, double b, double& p, double& e)
+{
+    p = a * b;
+    double ah, al, bh, bl;
+    split(a, ah, al);
+    split(b, bh, bl);
+    e = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+}
+
+// As two_prod, for an integer a of at most 26 bits.
+void two_prod_small(double a, double b, double& p, double& e)
+{
+    p = a * b;
+    double bh, bl;
+    split(b, bh, bl);
+    e = (a * bh - p) + a * bl;
+}
+
+// The double nearest to hi + lo, when every value within err of it rounds to
+// that same double; hi + lo must be normalised (|lo| at most half an ulp).
+bool settle(double hi, double lo, double err, double& out)
+{
+    err *= 1.0 + 0x1p-20; // covers the rounding of lo +- err itself
+    double below = hi + (lo - err);
+    double above = hi + (lo + err);
+    out = below;
+    return below == above;
+}
+
+// ---- Fixed point, 320 fraction bits ----------------------------------------
+// Limbs least significant first; limb 5 is the integer part. Values are never
+// negative: signs are kept apart.
+
+constexpr int kLimbs = 6;
+constexpr int kFrac = 320;
+
+struct Fix {
+    u64 w[kLimbs];
+};
+
+Fix fix_of(const u64 (&limbs)[kLimbs])
+{
+    Fix f;
+    std::memcpy(f.w, limbs, sizeof f.w);
+    return f;
+}
+
+Fix fix_one()
+{
+    Fix f{};
+    f.w[kLimbs - 1] = 1;
+    return f;
+}
+
+bool is_zero(const Fix& a)
+{
+    for (u64 w : a.w)
+        if (w != 0)
+            return false;
+    return true;
+}
+
+bool less(const Fix& a, const Fix& b)
+{
+    for (int i = kLimbs - 1; i >= 0; --i)
+        if (a.w[i] != b.w[i])
+            return a.w[i] < b.w[i];
+    return false;
+}
+
+Fix add(const Fix& a, const Fix& b)
+{
+    Fix r;
+    u64 carry = 0;
+    for (int i = 0; i < kLimbs; ++i) {
+        u128 t = static_cast<u128>(a.w[i]) + b.w[i] + carry;
+        r.w[i] = static_cast<u64>(t);
+        carry = static_cast<u64>(t >> 64);
+    }
+    return r;
+}
+
+// a - b for a >= b.
+Fix sub(const Fix& a, const Fix& b)
+{
+    Fix r;
+    u64 borrow = 0;
+    for (int i = 0; i < kLimbs; ++i) {
+        u64 d = a.w[i] - b.w[i];
+        u64 b1 = a.w[i] < b.w[i];
+        r.w[i] = d - borrow;
+        borrow = b1 | (d < borrow);
+    }
+    return r;
+}
+
+// |a - b|, and whether a < b.
+Fix diff(const Fix& a, const Fix& b, bool& negative)
+{
+    negative = less(a, b);
+    return negative ? sub(b, a) : sub(a, b);
+}
+
+// The product, truncated to 320 fraction bits; the operands are below 2^63.
+Fix mul(const Fix& a, const Fix& b)
+{
+    u64 r[2 * kLimbs] = {};
+    for (int i = 0; i < kLimbs; ++i) {
+        u64 carry = 0;
+        for (int j = 0; j < kLimbs; ++j) {
+            u128 t = static_cast<u128>(a.w[i]) * b.w[j] + r[i + j] + carry;
+            r[i + j] = static_cast<u64>(t);
+            carry = static_cast<u64>(t >> 64);
+        }
+        r[i + kLimbs] = carry;
+    }
+    Fix p;
+    std::memcpy(p.w, r + kFrac / 64, sizeof p.w);
+    return p;
+}
+
+// a / d for d < 2^32, in halves of limbs so that each step is one machine
+// division.
+Fix div_small(const Fix& a, u64 d)
+{
+    Fix q;
+    u64 rem = 0;
+    for (int i = kLimbs - 1; i >= 0; --i) {
+        u64 hi = (rem << 32) | (a.w[i] >> 32);
+        rem = hi % d;
+        u64 lo = (rem << 32) | (a.w[i] & 0xffffffff);
+        rem = lo % d;
+        q.w[i] = (hi / d) << 32 | lo / d;
+    }
+    return q;
+}
+
+// Sets the integer m * 2^shift (bits below 2^-320 dropped), m < 2^64.
+Fix fix_shifted(u64 m, int shift)
+{
+    Fix f{};
+    if (shift < 0) {
+        if (shift > -64)
+            f.w[0] = m >> -shift;
+        return f;
+    }
+    int li = shift / 64;
+    int off = shift % 64;
+    if (li < kLimbs)
+        f.w[li] = m << off;
+    if (off != 0 && li + 1 < kLimbs)
+        f.w[li + 1] = m >> (64 - off);
+    return f;
+}
+
+// A finite double 0 <= d < 2^63; exact when d is at least 2^-268.
+Fix fix_from(double d)
+{
+    u64 u = bits_of(d);
+    int e = static_cast<int>(u >> 52);
+    if (e == 0)
+        return Fix{};
+    u64 m = (u & 0x000fffffffffffff) | 0x0010000000000000;
+    return fix_shifted(m, e - 1075 + kFrac);
+}
+
+// a + d or a - |d| for a double d; the result stays positive.
+Fix add_double(const Fix& a, double d)
+{
+    return d < 0 ? sub(a, fix_from(-d)) : add(a, fix_from(d));
+}
+
+int top_bit(const Fix& a)
+{
+    for (int i = kLimbs - 1; i >= 0; --i)
+        if (a.w[i] != 0)
+            return i * 64 + 63 - __builtin_clzll(a.w[i]);
+    return -1;
+}
+
+bool bit_at(const Fix& a, int pos)
+{
+    return pos >= 0 && ((a.w[pos / 64] >> (pos % 64)) & 1) != 0;
+}
+
+// 64 bits of a from bit position pos up.
+u64 bits_from(const u64* limbs, int count, int pos)
+{
+    int li = pos / 64;
+    int off = pos % 64;
+    u64 v = li < count ? limbs[li] >> off : 0;
+    if (off != 0 && li + 1 < count)
+        v |= limbs[li + 1] << (64 - off);
+    return v;
+}
+
+// The double nearest to a (ties to even; the exact value is never one).
+double to_double(const Fix& a)
+{
+    int top = top_bit(a);
+    if (top < 0)
+        return 0.0;
+    int low = top - 52;
+    u64 m;
+    bool half = false, sticky = false;
+    if (low <= 0) {
+        m = a.w[0] << -low;
+    } else {
+        m = bits_from(a.w, kLimbs, low) & 0x001fffffffffffff;
+        half = bit_at(a, low - 1);
+        for (int p = 0; p < low - 1 && !sticky; p += 64) {
+            int n = low - 1 - p;
+            u64 chunk = bits_from(a.w, kLimbs, p);
+            if (n < 64)
+                chunk &= (u64{1} << n) - 1;
+            sticky = chunk != 0;
+        }
+    }
+    if (half && (sticky || (m & 1) != 0))
+        ++m;
+    // m < 2^54 converts exactly; 2^(low - 320) is a normal double.
+    return static_cast<double>(m) * from_bits(static_cast<u64>(1023 + low - kFrac) << 52);
+}
+
+// a as hi + lo, good to about 2^-106 relative.
+void to_dd(const Fix& a, double& hi, double& lo)
+{
+    hi = to_double(a);
+    lo = 0.0;
+    if (hi < 0x1p-260)
+        return;
+    bool negative;
+    Fix rest = diff(a, fix_from(hi), negative);
+    lo = with_sign(to_double(rest), negative);
+}
+
+// sin r (odd) or cos r for 0 <= r < 1, by its series: the terms
+// r^k / k! alternate in sign and fall fast.
+Fix fix_series(const Fix& r, bool odd)
+{
+    Fix r2 = mul(r, r);
+    Fix term = odd ? r : fix_one();
+    Fix plus = term, minus{};
+    for (u64 k = odd ? 1 : 0, n = 1; !is_zero(term); k += 2, ++n) {
+        term = div_small(mul(term, r2), (k + 1) * (k + 2));
+        Fix& to = n % 2 == 1 ? minus : plus;
+        to = add(to, term);
+    }
+    return sub(plus, minus);
+}
+
+// ax = (q + f) * pi/2 with f in [-1/2, 1/2]: r = |f| * pi/2, negative when f < 0.
+// The bits of 2/pi are taken from where the integer part of ax * 2/pi stops
+// mattering (multiples of 4) to 512 bits further, so any double is reduced
+// with hundreds of bits to spare.
+void reduce_exact(double ax, Fix& r, int& q, bool& negative)
+{
+    q = 0;
+    negative = false;
+    if (ax < kPi4Hi) {
+        r = fix_from(ax);
+        return;
+    }
+    u64 u = bits_of(ax);
+    u64 m = (u & 0x000fffffffffffff) | 0x0010000000000000;
+    int e = static_cast<int>(u >> 52) - 1075; // ax = m * 2^e
+    int j0 = e - 1 > 1 ? e - 1 : 1;           // first bit of 2/pi used (bit 1 is 2^-1)
+    // w = bits j0 .. j0+511 of 2/pi as an integer.
+    u64 w[8];
+    for (int i = 0; i < 8; ++i) {
+        int pos = j0 - 1 + 64 * (7 - i); // from the most significant end
+        int li = pos / 64, off = pos % 64;
+        w[i] = kTwoOverPiBits[li] << off;
+        if (off != 0)
+            w[i] |= kTwoOverPiBits[li + 1] >> (64 - off);
+    }
+    u64 p[9] = {};
+    u64 carry = 0;
+    for (int i = 0; i < 8; ++i) {
+        u128 t = static_cast<u128>(m) * w[i] + carry;
+        p[i] = static_cast<u64>(t);
+        carry = static_cast<u64>(t >> 64);
+    }
+    p[8] = carry;
+    int point = j0 + 511 - e; // ax * 2/pi = p * 2^-point, modulo 4
+    q = static_cast<int>(bits_from(p, 9, point) & 3);
+    Fix f{};
+    for (int i = 0; i < 5; ++i)
+        f.w[i] = bits_from(p, 9, point - kFrac + 64 * i);
+    if (bit_at(f, kFrac - 1)) {
+        q = (q + 1) & 3;
+        f = sub(fix_one(), f);
+        negative = true;
+    }
+    r = mul(f, fix_of(kPi2Fix));
+}
+
+// sin or cos of |x| >= 2^-27, finite: its magnitude and whether it is negative.
+double sin_cos_exact(double ax, bool cosine, bool& negative)
+{
+    Fix r;
+    int q;
+    bool fneg;
+    reduce_exact(ax, r, q, fneg);
+    // sin((q + f) pi/2) and cos((q + f) pi/2) from sin(f pi/2) and cos(f pi/2).
+    if (cosine)
+        q = (q + 1) & 3;
+    negative = q % 2 == 0 ? fneg != (q == 2) : q == 3;
+    return to_double(fix_series(r, q % 2 == 0));
+}
+
+// atan(a/b) for 2^-61 <= a/b <= 1, b in [1, 2), from the guess gh + gl, by
+// Newton steps on f(t) = sin t - (a/b) cos t. As f'' = -f, a step from an
+// error e leaves about e^3 plus the 2^-100 relative error of the correction:
+// from the fast path's 2^-65 one step gives 2^-160, far below any closest
+// call, and a step that corrected by more than 2^-50 is followed by another.
+Fix atan_exact(double a, double b, double gh, double gl)
+{
+    u64 ua = bits_of(a), ub = bits_of(b);
+    u64 ma = (ua & 0x000fffffffffffff) | 0x0010000000000000;
+    u64 mb = (ub & 0x000fffffffffffff) | 0x0010000000000000;
+    int ea = static_cast<int>(ua >> 52) - 1075;
+    int eb = static_cast<int>(ub >> 52) - 1075;
+    // z = a/b by long division; mb has 53 bits.
+    Fix num = fix_shifted(ma, ea - eb + kFrac), z;
+    u64 rem = 0;
+    for (int i = kLimbs - 1; i >= 0; --i) {
+        u128 cur = (static_cast<u128>(rem) << 64) | num.w[i];
+        z.w[i] = static_cast<u64>(cur / mb);
+        rem = static_cast<u64>(cur % mb);
+    }
+    Fix t = add_double(fix_from(gh), gl);
+    for (int step = 0; step < 4; ++step) {
+        Fix s = fix_series(t, true);
+        Fix c = fix_series(t, false);
+        bool negative;
+        Fix f = diff(s, mul(z, c), negative);
+        Fix d = add(c, mul(z, s));
+        double fh, fl, dh, dl;
+        to_dd(f, fh, fl);
+        to_dd(d, dh, dl);
+        double qh = fh / dh;
+        double m, me;
+        two_prod(qh, dh, m, me);
+        double ql = (((fh - m) - me) + fl - qh * dl) / dh;
+        t = negative ? add_double(add_double(t, qh), ql) : add_double(add_double(t, -qh), -ql);
+        if (qh <= gh * 0x1p-50)
+            break;
+    }
+    return t;
+}
+
+// ---- The fast paths --------------------------------------------------------
+
+// sin r or cos r for r = rh + rl, |r| <= pi/4 + a little, as hi + lo.
+// r = i/128 + t with |t| <= 1/256: sin(i/128) and cos(i/128) from the table,
+// sin t and cos t from short series.
+void sin_cos_fast(double rh, double rl, bool cosine, double& hi, double& lo)
+{
+    bool negative = false;
+    if (rh < 0) {
+        rh = -rh;
+        rl = -rl;
+        negative = !cosine;
+    }
+    int i = static_cast<int>(rh * 128.0 + 0.5);
+    double th = rh - i * 0x1p-7; // exact
+    double tl = rl;
+    double p, pe;
+    two_prod(th, th, p, pe);
+    // sin t = th + tl + ps; cos t = 1 + ch + cl.
+    double ps =
+        th * p * (-0x1.5555555555555p-3 + p * (0x1.1111111111111p-7 + p * -0x1.a01a01a01a01ap-13));
+    double ch = -0.5 * p;
+    double cl =
+        (-0.5 * pe - th * tl) +
+        p * p * (0x1.5555555555555p-5 + p * (-0x1.6c16c16c16c17p-10 + p * 0x1.a01a01a01a01ap-16));
+    const double* k = kSinCos[i];
+    double sh = k[0], sl = k[1], kh = k[2], kl = k[3];
+    double h, e, l;
+    if (!cosine) {
+        // sin(a + t) = sin a cos t + cos a sin t
+        double m, me;
+        two_prod(kh, th, m, me);
+        fast_two_sum(sh, m, h, e);
+        l = e + me + sl + sh * ch + (sh * cl + sl * ch) + kh * (tl + ps) + kl * th;
+    } else {
+        // cos(a + t) = cos a cos t - sin a sin t
+        double m, me;
+        two_prod(sh, th, m, me);
+        fast_two_sum(kh, -m, h, e);
+        l = e - me + kl + kh * ch + (kh * cl + kl * ch) - sh * (tl + ps) - sl * th;
+    }
+    fast_two_sum(h, l, hi, lo);
+    if (negative) {
+        hi = -hi;
+        lo = -lo;
+    }
+}
+
+// sin x or cos x for 2^-27 <= |x| < 2^19.
+bool sin_cos_reduced(double x, bool cosine, double& out)
+{
+    // x = k pi/2 + r; k * kC1 is exact and close to x, so the first
+    // subtraction is exact too.
+    double kd = (x * kTwoOverPi + 0x1.8p52) - 0x1.8p52;
+    int q = static_cast<int>(kd) & 3;
+    double t = x - kd * kC1;
+    double h, l, h2, l2;
+    two_sum(t, -(kd * kC2), h, l);
+    two_sum(h, -(kd * kC3), h2, l2);
+    l = (l + l2) - kd * kC4;
+    double rh, rl;
+    fast_two_sum(h2, l, rh, rl);
+
+    if (cosine)
+        q = (q + 1) & 3;
+    double hi, lo;
+    sin_cos_fast(rh, rl, q % 2 != 0, hi, lo);
+    if (q >= 2) {
+        hi = -hi;
+        lo = -lo;
+    }
+    // The reduction is good to 2^-130 absolutely, whatever k.
+    double err = (hi < 0 ? -hi : hi) * kFastError + 0x1p-128;
+    return settle(hi, lo, err, out);
+}
+
+// What atan2 does before its arithmetic: NaN, zeros, infinities, and the
+// quotients too small to move the result off the nearest double, all done
+// when it returns true. Otherwise a <= b, both scaled so that b is in [1, 2).
+bool atan2_front(double y, double x, double& out, double& a, double& b, bool& swap, bool& nx,
+                 bool& ny)
+{
+    u64 uy = bits_of(y), ux = bits_of(x);
+    u64 ay = uy & ~kSign, ax = ux & ~kSign;
+    nx = (ux >> 63) != 0;
+    ny = (uy >> 63) != 0;
+    if (ax > kInf) {
+        out = from_bits(ux | kQuiet);
+        return true;
+    }
+    if (ay > kInf) {
+        out = from_bits(uy | kQuiet);
+        return true;
+    }
+    if (ay == kInf) {
+        out = with_sign(ax == kInf ? (nx ? kPi34 : kPi4Hi) : kPi2Hi, ny);
+        return true;
+    }
+    if (ax == kInf || ay == 0) {
+        out = with_sign(nx ? kPiHi : 0.0, ny);
+        return true;
+    }
+    if (ax == 0) {
+        out = with_sign(kPi2Hi, ny);
+        return true;
+    }
+    swap = ay > ax;
+    a = from_bits(swap ? ax : ay);
+    b = from_bits(swap ? ay : ax);
+    if (b < 0x1p-900) {
+        a *= 0x1p600;
+        b *= 0x1p600;
+    }
+    if (a < b * 0x1p-61) {
+        // atan(a/b) is a/b within 2^-120 of it, and a/b is at least 2^-107
+        // of it away from the middle between two doubles; pi/2 +- a/b and
+        // pi - a/b round to pi/2 and pi.
+        out = with_sign(!nx && !swap ? a / b : swap ? kPi2Hi : kPiHi, ny);
+        return true;
+    }
+    // Scale by 2^-E in two exact steps (2^-E alone may not be a double).
+    int e = static_cast<int>(bits_of(b) >> 52) - 1023;
+    int e1 = e / 2, e2 = e - e1;
+    double s1 = from_bits(static_cast<u64>(1023 - e1) << 52);
+    double s2 = from_bits(static_cast<u64>(1023 - e2) << 52);
+    a = a * s1 * s2;
+    b = b * s1 * s2;
+    return false;
+}
+
+// atan(a/b) for 2^-61 <= a/b <= 1, b in [1, 2), as hi + lo. With c = i/128
+// near a/b, atan(a/b) = atan c + atan t, t = (a - c b)/(b + c a), |t| < 2^-7.9.
+void atan_fast(double a, double b, double& hi, double& lo)
+{
+    // The bias keeps a/b within a factor of 2 of c, so a - c b is exact.
+    int i = static_cast<int>(a / b * 128.0 + 0.49);
+    double di = i;
+    double p, pe, q, qe;
+    two_prod_small(di, b, p, pe);
+    two_prod_small(di, a, q, qe);
+    double nh, nl, dh, dl;
+    two_sum(a - p * 0x1p-7, -(pe * 0x1p-7), nh, nl);
+    fast_two_sum(b, q * 0x1p-7, dh, dl);
+    dl += qe * 0x1p-7;
+    double th = nh / dh;
+    double m, me;
+    two_prod(th, dh, m, me);
+    double tl = (((nh - m) - me) + nl - th * dl) / dh;
+    double t2 = th * th;
+    double poly = th * t2 *
+                      (-0x1.5555555555555p-2 +
+                       t2 * (0x1.999999999999ap-3 +
+                             t2 * (-0x1.2492492492492p-3 + t2 * 0x1.c71c71c71c71cp-4))) -
+                  t2 * tl;
+    double h, e;
+    fast_two_sum(kAtan[i][0], th, h, e);
+    double l = e + kAtan[i][1] + tl + poly;
+    fast_two_sum(h, l, hi, lo);
+}
+
+// The result from atan(a/b) = th + tl: the quadrant and which of |x|, |y|
+// was the larger.
+void atan2_place(double th, double tl, bool swap, bool nx, double& hi, double& lo)
+{
+    if (!nx && !swap) {
+        hi = th;
+        lo = tl;
+        return;
+    }
+    double oh = swap ? kPi2Hi : kPiHi;
+    double ol = swap ? kPi2Lo : kPiLo;
+    if (!(nx && swap)) {
+        th = -th;
+        tl = -tl;
+    }
+    double h, e;
+    fast_two_sum(oh, th, h, e);
+    fast_two_sum(h, (e + ol) + tl, hi, lo);
+}
+
+double atan2_slow(double a, double b, double gh, double gl, bool swap, bool nx, bool ny)
+{
+    Fix t = atan_exact(a, b, gh, gl);
+    Fix r = t;
+    if (!nx && swap)
+        r = sub(fix_of(kPi2Fix), t);
+    else if (nx && !swap)
+        r = sub(fix_of(kPiFix), t);
+    else if (nx && swap)
+        r = add(fix_of(kPi2Fix), t);
+    return with_sign(to_double(r), ny);
+}
+
+// sin x or cos x, by the fast path where `fast` allows it.
+double sin_or_cos(double x, bool cosine, bool fast)
+{
+    u64 ax = bits_of(x) & ~kSign;
+    if (ax >= kInf)
+        return ax == kInf ? from_bits(kDefaultNan) : from_bits(bits_of(x) | kQuiet);
+    // Below 2^-27 sin x rounds to x and cos x to 1.
+    if (ax < 0x3e40000000000000)
+        return cosine ? 1.0 : x;
+    double out;
+    if (fast && ax < 0x4120000000000000 && sin_cos_reduced(x, cosine, out))
+        return out;
+    bool negative;
+    double v = sin_cos_exact(from_bits(ax), cosine, negative);
+    return with_sign(v, cosine ? negative : negative != (x < 0));
+}
+
+double arctangent(double y, double x, bool fast)
+{
+    double out, a, b;
+    bool swap, nx, ny;
+    if (atan2_front(y, x, out, a, b, swap, nx, ny))
+        return out;
+    double th, tl, hi, lo;
+    atan_fast(a, b, th, tl);
+    atan2_place(th, tl, swap, nx, hi, lo);
+    if (fast && settle(hi, lo, hi * kFastError, out))
+        return with_sign(out, ny);
+    return atan2_slow(a, b, th, tl, swap, nx, ny);
+}
+
+} // namespace
+
+namespace trig {
+
+double sin(double x)
+{
+    return sin_or_cos(x, false, true);
+}
+
+double cos(double x)
+{
+    return sin_or_cos(x, true, true);
+}
+
+double atan2(double y, double x)
+{
+    return arctangent(y, x, true);
+}
+
+double sin_exact(double x)
+{
+    return sin_or_cos(x, false, false);
+}
+
+double cos_exact(double x)
+{
+    return sin_or_cos(x, true, false);
+}
+
+double atan2_exact(double y, double x)
+{
+    return arctangent(y, x, false);
+}
+
+} // namespace trig

@@ -1,0 +1,21 @@
+// The rotation's own sine, cosine and arctangent, private to rotation/.
+// The C libraries of the two systems round these differently in places, so
+// the program brings its own: correctly rounded to nearest, hence the same
+// bits everywhere, and equal to glibc's wherever glibc is correctly rounded.
+// Special values (zeros, infinities, NaN and its sign) come out as glibc
+// gives them on x86-64.
+#pragma once
+
+namespace trig {
+
+double sin(double x);
+double cos(double x);
+double atan2(double y, double x);
+
+// The same functions through the slow exact path alone, so that tests can
+// check it on its own.
+double sin_exact(double x);
+double cos_exact(double x);
+double atan2_exact(double y, double x);
+
+} // namespace trig

@@ -1,0 +1,208 @@
+// The rotation's sin, cos and atan2 against correctly rounded results from
+// MPFR, and glibc's against the same, domain by domain. Every result of ours
+// must be correctly rounded; a difference from glibc is then a place where
+// glibc is not. A test-only tool: the program itself never uses MPFR.
+//
+//   trig_check [SAMPLES_PER_DOMAIN [THREADS]]   the measurement
+//   trig_check --list SAMPLES                   the differences from glibc in
+//                                               the unit test's own sample
+#include "rotation/trig.h"
+#include "trig_inputs.h"
+
+#include <mpfr.h>
+
+#include <atomic>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace trig_inputs;
+
+namespace {
+
+enum Fn { Sin, Cos, Atan2 };
+const char* const kFnName[] = {"sin", "cos", "atan2"};
+
+// The correctly rounded double, subnormals included.
+double reference(Fn fn, double y, double x)
+{
+    mpfr_t a, b, r;
+    mpfr_inits2(53, a, b, r, static_cast<mpfr_ptr>(nullptr));
+    mpfr_set_d(a, y, MPFR_RNDN);
+    mpfr_set_d(b, x, MPFR_RNDN);
+    int t = fn == Sin   ? mpfr_sin(r, a, MPFR_RNDN)
+            : fn == Cos ? mpfr_cos(r, a, MPFR_RNDN)
+                        : mpfr_atan2(r, a, b, MPFR_RNDN);
+    t = mpfr_subnormalize(r, t, MPFR_RNDN);
+    double d = mpfr_get_d(r, MPFR_RNDN);
+    mpfr_clears(a, b, r, static_cast<mpfr_ptr>(nullptr));
+    return d;
+}
+
+double ours(Fn fn, double y, double x, bool exact)
+{
+    if (exact)
+        return fn == Sin   ? trig::sin_exact(y)
+               : fn == Cos ? trig::cos_exact(y)
+                           : trig::atan2_exact(y, x);
+    return fn == Sin ? trig::sin(y) : fn == Cos ? trig::cos(y) : trig::atan2(y, x);
+}
+
+double glibc(Fn fn, double y, double x)
+{
+    return fn == Sin ? std::sin(y) : fn == Cos ? std::cos(y) : std::atan2(y, x);
+}
+
+bool same(double a, double b)
+{
+    return bits_of(a) == bits_of(b);
+}
+
+// The error of glibc's result in units of the last place of the correct one.
+double ulps(double got, double want, Fn fn, double y, double x)
+{
+    mpfr_t a, b, r, g;
+    mpfr_inits2(200, a, b, r, g, static_cast<mpfr_ptr>(nullptr));
+    mpfr_set_d(a, y, MPFR_RNDN);
+    mpfr_set_d(b, x, MPFR_RNDN);
+    if (fn == Sin)
+        mpfr_sin(r, a, MPFR_RNDN);
+    else if (fn == Cos)
+        mpfr_cos(r, a, MPFR_RNDN);
+    else
+        mpfr_atan2(r, a, b, MPFR_RNDN);
+    mpfr_set_d(g, got, MPFR_RNDN);
+    mpfr_sub(g, g, r, MPFR_RNDN);
+    int e;
+    std::frexp(want, &e);
+    mpfr_div_2si(g, g, e - 53, MPFR_RNDN);
+    double u = mpfr_get_d(g, MPFR_RNDN);
+    mpfr_clears(a, b, r, g, static_cast<mpfr_ptr>(nullptr));
+    return std::fabs(u);
+}
+
+void setup_mpfr()
+{
+    mpfr_set_emin(-1073);
+    mpfr_set_emax(1024);
+}
+
+struct Tally {
+    std::atomic<long> n{0}, ours_wrong{0}, exact_wrong{0}, exact_n{0}, glibc_wrong{0},
+        ours_vs_glibc{0};
+    std::atomic<long> worst_milli{0}; // glibc's worst error, in 1/1000 ulp
+};
+
+std::mutex print_lock;
+
+void one(Fn fn, double y, double x, Tally& t, bool with_exact, bool list, int domain)
+{
+    double want = reference(fn, y, x);
+    double mine = ours(fn, y, x, false);
+    double theirs = glibc(fn, y, x);
+    ++t.n;
+    if (!same(mine, want)) {
+        ++t.ours_wrong;
+        std::lock_guard<std::mutex> g(print_lock);
+        std::printf("WRONG %s(%a, %a): ours %a, correct %a\n", kFnName[fn], y, x, mine, want);
+    }
+    if (with_exact) {
+        ++t.exact_n;
+        double e = ours(fn, y, x, true);
+        if (!same(e, want)) {
+            ++t.exact_wrong;
+            std::lock_guard<std::mutex> g(print_lock);
+            std::printf("WRONG exact %s(%a, %a): %a, correct %a\n", kFnName[fn], y, x, e, want);
+        }
+    }
+    if (!same(theirs, want)) {
+        ++t.glibc_wrong;
+        long m = static_cast<long>(ulps(theirs, want, fn, y, x) * 1000);
+        long w = t.worst_milli.load();
+        while (m > w && !t.worst_milli.compare_exchange_weak(w, m)) {
+        }
+        if (list) {
+            std::lock_guard<std::mutex> g(print_lock);
+            std::printf("    {%s, %d, 0x%016" PRIx64 ", 0x%016" PRIx64 ", 0x%016" PRIx64 "},\n",
+                        kFnName[fn], domain, bits_of(y), bits_of(x), bits_of(want));
+        }
+    }
+    if (!same(mine, theirs))
+        ++t.ours_vs_glibc;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setup_mpfr();
+    if (argc == 3 && std::strcmp(argv[1], "--list") == 0) {
+        // The unit test's sample: one stream per function and domain.
+        long n = std::atol(argv[2]);
+        Tally t;
+        for (int fn = Sin; fn <= Atan2; ++fn) {
+            int domains = fn == Atan2 ? int{kAtanDomains} : int{kSinDomains};
+            for (int d = 0; d < domains; ++d) {
+                Rng r{static_cast<std::uint64_t>(1000 * (fn + 1) + d)};
+                for (long i = 0; i < n; ++i) {
+                    double y, x = 0;
+                    if (fn == Atan2)
+                        atan2_input(r, d, y, x);
+                    else
+                        y = sin_input(r, d);
+                    one(static_cast<Fn>(fn), y, x, t, false, true, d);
+                }
+            }
+        }
+        std::printf("%ld inputs, %ld differ from glibc, %ld of ours wrong\n", t.n.load(),
+                    t.ours_vs_glibc.load(), t.ours_wrong.load());
+        return t.ours_wrong != 0 ? 1 : 0;
+    }
+
+    long per_domain = argc > 1 ? std::atol(argv[1]) : 2000000;
+    int threads =
+        argc > 2 ? std::atoi(argv[2]) : static_cast<int>(std::thread::hardware_concurrency());
+    if (threads < 1)
+        threads = 1;
+    long bad = 0;
+    std::printf("%-6s %-11s %10s %10s %10s %12s %12s %10s\n", "fn", "domain", "inputs", "ours!=CR",
+                "exact!=CR", "glibc!=CR", "ours!=glibc", "glibc max");
+    for (int fn = Sin; fn <= Atan2; ++fn) {
+        int domains = fn == Atan2 ? int{kAtanDomains} : int{kSinDomains};
+        for (int d = 0; d < domains; ++d) {
+            Tally t;
+            std::vector<std::thread> pool;
+            for (int k = 0; k < threads; ++k)
+                pool.emplace_back([&, k] {
+                    setup_mpfr();
+                    Rng r{0x5eed0000ull + 100000ull * fn + 1000ull * d + k};
+                    for (long i = k; i < per_domain; i += threads) {
+                        double y, x = 0;
+                        if (fn == Atan2)
+                            atan2_input(r, d, y, x);
+                        else
+                            y = sin_input(r, d);
+                        // The exact path on its own for one input in 50.
+                        one(static_cast<Fn>(fn), y, x, t, i % 50 == 0, false, d);
+                    }
+                });
+            for (auto& th : pool)
+                th.join();
+            std::printf("%-6s %-11s %10ld %10ld %5ld/%-5ld %12ld %12ld %8.3fulp\n", kFnName[fn],
+                        fn == Atan2 ? atan_domain_name(d) : sin_domain_name(d), t.n.load(),
+                        t.ours_wrong.load(), t.exact_wrong.load(), t.exact_n.load(),
+                        t.glibc_wrong.load(), t.ours_vs_glibc.load(),
+                        static_cast<double>(t.worst_milli.load()) / 1000.0);
+            std::fflush(stdout);
+            bad += t.ours_wrong + t.exact_wrong + (t.ours_vs_glibc - t.glibc_wrong);
+        }
+    }
+    std::printf(bad == 0 ? "all of ours correctly rounded\n" : "FAILED: %ld\n", bad);
+    return bad == 0 ? 0 : 1;
+}
