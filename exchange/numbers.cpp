@@ -560,18 +560,30 @@ void put_digits(char* end, std::uint64_t v, int n)
         end[-1] = static_cast<char>('0' + v % 10);
 }
 
-// The eight decimal digits of v < 10^8 as ASCII in a little-endian word,
-// the first digit lowest: the halves, then their pairs, then their digits,
-// each step one multiplication for all lanes. (x * 10486) >> 20 is x / 100
-// below 10^4, (x * 103) >> 10 is x / 10 below 100.
-std::uint64_t eight_ascii(std::uint32_t v)
+// "0000" to "9999", so that the digits of a number go out four at a time.
+struct DigitQuads {
+    char d[40000];
+    constexpr DigitQuads() : d()
+    {
+        for (int i = 0; i < 10000; ++i)
+            for (int k = 3, v = i; k >= 0; --k, v /= 10)
+                d[4 * i + k] = static_cast<char>('0' + v % 10);
+    }
+};
+constexpr DigitQuads kQuads;
+
+// The four digits of v < 10^4 as ASCII in a little-endian word, the first
+// digit lowest.
+std::uint64_t four_ascii(std::uint32_t v)
 {
-    std::uint64_t x = v / 10000 | std::uint64_t{v % 10000} << 32;
-    std::uint64_t hi = (x * 10486 >> 20) & 0x0000007F0000007F;
-    x = (x - hi * 100) << 16 | hi;
-    hi = (x * 103 >> 10) & 0x000F000F000F000F;
-    x = (x - hi * 10) << 8 | hi;
-    return x + 0x3030303030303030;
+    const char* d = kQuads.d + 4 * v;
+    return byte(d, 0) | byte(d, 1) | byte(d, 2) | byte(d, 3);
+}
+
+// The eight decimal digits of v < 10^8 in the same way.
+inline std::uint64_t eight_ascii(std::uint32_t v)
+{
+    return four_ascii(v / 10000) | four_ascii(v % 10000) << 32;
 }
 
 // Stores the word's bytes lowest first on any machine; compilers make a
@@ -634,12 +646,12 @@ char* put_u128(char* o, u128 v)
     return o;
 }
 
-} // namespace
-
 // Exact decimal expansion of a double with `decimals` (1 to 12) places,
 // rounded half to even as printf rounds. The double is m * 2^e, so the
 // scaled value m * 10^decimals * 2^e is an integer shift away in 128 bits.
-std::size_t format_fixed(char* out, double v, int decimals)
+// Out of line, so that the short path of format_fixed needs no registers
+// saved.
+__attribute__((noinline)) std::size_t any_fixed(char* out, double v, int decimals)
 {
     std::uint64_t bits;
     std::memcpy(&bits, &v, sizeof bits);
@@ -700,4 +712,35 @@ std::size_t format_fixed(char* out, double v, int decimals)
     *o++ = '.';
     put_digits(o + decimals, part, decimals);
     return static_cast<std::size_t>(o + decimals - out);
+}
+
+} // namespace
+
+
+std::size_t format_fixed(char* out, double v, int decimals)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    // v = m / 2^k. From 2^-11 up, with 8 decimals or more as drawing numbers
+    // are written, the scaled value and what is shifted out of it each fit
+    // in 64 bits, and below 10^16 it is written in two words.
+    int k = 1075 - static_cast<int>((bits >> 52) & 0x7ff);
+    if (k >= 1 && k <= 63 && decimals >= 8) {
+        std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
+        u128 n = static_cast<u128>(m) * kPow10[decimals];
+        auto lo = static_cast<std::uint64_t>(n);
+        auto hi = static_cast<std::uint64_t>(n >> 64);
+        if (hi >> k == 0) {
+            std::uint64_t q = lo >> k | hi << (64 - k);
+            std::uint64_t rest = lo << (64 - k);
+            const std::uint64_t half = std::uint64_t{1} << 63;
+            q += rest > half || (rest == half && (q & 1) != 0);
+            if (q < kPow10[16]) {
+                *out = '-';
+                char* o = out + (bits >> 63);
+                return static_cast<std::size_t>(put_short(o, q, decimals) - out);
+            }
+        }
+    }
+    return any_fixed(out, v, decimals);
 }

@@ -315,13 +315,19 @@ TEST(AgainstTheCLibrary, FormatMatchesPrintfOnRandomDoubles)
     }
 }
 // Where the scaled value leaves 16 digits, where the whole part gains a
-// digit, and around zero, for every count of decimals.
+// digit, around zero, and where the scaled value or what is shifted out of
+// it leaves 64 bits, for every count of decimals.
 TEST(AgainstTheCLibrary, FormatMatchesPrintfAtDigitBoundaries)
 {
     std::vector<double> values = {0.0, -0.0, 5e-13, 4.9e-13, 1e-9, 0.5e-9, 0.999999999995};
     for (int p = 0; p <= 17; ++p) {
         double t = std::pow(10.0, p);
         for (double v : {t, std::nextafter(t, 0.0), std::nextafter(t, 1e300), t - 5e-10, t - 5e-13})
+            values.insert(values.end(), {v, -v});
+    }
+    for (int p : {-12, -11, -10, 10, 11, 20, 21, 24, 25, 34, 35, 52, 53}) {
+        double t = std::ldexp(1.0, p);
+        for (double v : {t, std::nextafter(t, 0.0), std::nextafter(t, 1e300), t * 1.7})
             values.insert(values.end(), {v, -v});
     }
     for (double v : values)
