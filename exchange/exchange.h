@@ -25,39 +25,58 @@ std::size_t format_fixed(char* out, double v, int decimals);
 
 // ---- One formatted output line ---------------------------------------------
 // Built piece by piece as a printf format would build it, then written whole.
+// Built for a TextOut, it is made in place in the output's buffer, so that
+// writing it copies nothing.
 class Line {
 public:
     // Provided, so that Line() leaves the buffer as it is instead of
     // clearing 4 KiB for every line.
     Line() {}
+    explicit Line(TextOut* out);
+    // The buffer may be the line's own: a copy would point into the original.
+    Line(const Line&) = delete;
+    Line& operator=(const Line&) = delete;
     Line& s(const char* str) { return bytes(str, std::strlen(str)); } // %s
     Line& bytes(const char* p, std::size_t n)
     {
-        if (n > sizeof b_ - n_)
-            n = sizeof b_ - n_;
+        if (n > kMax - n_)
+            n = kMax - n_;
         std::memcpy(b_ + n_, p, n);
         n_ += n;
         return *this;
     }
     Line& c(char ch)
     {
-        if (n_ < sizeof b_)
+        if (n_ < kMax)
             b_[n_++] = ch;
         return *this;
     }
     Line& d(int v);                           // %d
     Line& u(unsigned v);                      // %u
     Line& x(unsigned v, int width = 0);       // %x, %06x with width 6
-    Line& f(double v, int decimals);          // %.Nf
+    Line& f(double v, int decimals)           // %.Nf
+    {
+        if (kMax - n_ >= kFixedMax) {
+            n_ += format_fixed(b_ + n_, v, decimals);
+            return *this;
+        }
+        return f_near_end(v, decimals);
+    }
     void to(TextOut* out) const;
     void to(std::FILE* out) const;
     const char* data() const { return b_; }
     std::size_t size() const { return n_; }
 
-private:
     // Room for the longest record: eight numbers of kFixedMax.
-    char b_[4096];
+    static constexpr std::size_t kMax = 4096;
+
+private:
+    Line& f_near_end(double v, int decimals);
+
+    char own_[kMax];
+    char* b_ = own_;
     std::size_t n_ = 0;
+    TextOut* in_ = nullptr; // whose buffer b_ lies in
 };
 
 // ---- The reader ------------------------------------------------------------

@@ -38,19 +38,20 @@ Line& Line::x(unsigned v, int width)
     return bytes(tmp + sizeof tmp - n, n);
 }
 
-Line& Line::f(double v, int decimals)
+Line::Line(TextOut* out) : b_(out->line_room(kMax)), in_(out) {}
+
+Line& Line::f_near_end(double v, int decimals)
 {
-    if (sizeof b_ - n_ >= kFixedMax) {
-        n_ += format_fixed(b_ + n_, v, decimals);
-        return *this;
-    }
     char tmp[kFixedMax];
     return bytes(tmp, format_fixed(tmp, v, decimals));
 }
 
 void Line::to(TextOut* out) const
 {
-    out->write(b_, n_);
+    if (out == in_)
+        out->take_line(n_);
+    else
+        out->write(b_, n_);
 }
 
 void Line::to(std::FILE* out) const

@@ -30,18 +30,17 @@ void eight_record(const char* code, double v1, double v2, double v3, double v4, 
     numbers(line.s(code), {v1, v2, v3, v4, v5, v6, v7}, 10).c(' ').f(v8, 2).c('\n').to(run.fpw);
 }
 
-Line text_head(double x, double y)
+Line& text_head(Line& line, double x, double y)
 {
-    Line line;
-    line.s("ch ").f(x, 9).c(' ').f(y, 9).s(" 3 0 \"");
-    return line;
+    return line.s("ch ").f(x, 9).c(' ').f(y, 9).s(" 3 0 \"");
 }
 
 // The text goes out from the caller's bytes, not through a Line, so that no
 // buffer of ours cuts a long one. The record is still one line.
 void text_record(double x, double y, const char* text, const Line& tail)
 {
-    text_head(x, y).to(run.fpw);
+    Line head;
+    text_head(head, x, y).to(run.fpw);
     run.fpw->write(text);
     tail.to(run.fpw);
 }
@@ -129,12 +128,14 @@ void MojiOutSD(double x, double y, double value, const char* text)
 
 void MojiOutD1(double x, double y, int v)
 {
-    text_head(x, y).d(v).c('\n').to(run.fpw);
+    Line line;
+    text_head(line, x, y).d(v).c('\n').to(run.fpw);
 }
 
 void MojiOutD2(double x, double y, int v1, int v2)
 {
-    text_head(x, y).d(v1).c(',').d(v2).c('\n').to(run.fpw);
+    Line line;
+    text_head(line, x, y).d(v1).c(',').d(v2).c('\n').to(run.fpw);
 }
 
 void Kci(double v1, double v2, double v3)

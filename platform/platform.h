@@ -51,6 +51,10 @@ public:
     bool open(const char* name);
     void write(const char* p, std::size_t n);
     void write(const char* s);
+    // Room for up to n (at most 8 KiB) bytes to be built in place, of which
+    // take_line takes the first n as write() would take them.
+    char* line_room(std::size_t n);
+    void take_line(std::size_t n);
     // True when the last byte written was not a line feed.
     bool line_open() const { return line_open_; }
     // Flushes and closes; false when any write or the close failed.

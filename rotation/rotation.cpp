@@ -142,7 +142,7 @@ int KOVRAN(unsigned int)
 void MojiOutSS(const char* head, double x, double y, double dx, double dy,
                const unsigned char* text)
 {
-    Line()
+    Line(run.fpw)
         .s(head)
         .c(' ')
         .f(x, 9)
