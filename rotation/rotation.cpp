@@ -8,6 +8,7 @@
 #include "run/run.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -77,11 +78,52 @@ void trace_text()
         .to(stdout);
 }
 
+// Eight bytes as a little-endian word on any machine, and back; compilers
+// make single loads and stores of them once they are inlined.
+std::uint64_t byte(const unsigned char* p, int i)
+{
+    return std::uint64_t{p[i]} << (8 * i);
+}
+
+inline std::uint64_t load8(const unsigned char* p)
+{
+    return byte(p, 0) | byte(p, 1) | byte(p, 2) | byte(p, 3) | byte(p, 4) | byte(p, 5) |
+           byte(p, 6) | byte(p, 7);
+}
+
+inline void store8(unsigned char* p, std::uint64_t w)
+{
+    p[0] = static_cast<unsigned char>(w);
+    p[1] = static_cast<unsigned char>(w >> 8);
+    p[2] = static_cast<unsigned char>(w >> 16);
+    p[3] = static_cast<unsigned char>(w >> 24);
+    p[4] = static_cast<unsigned char>(w >> 32);
+    p[5] = static_cast<unsigned char>(w >> 40);
+    p[6] = static_cast<unsigned char>(w >> 48);
+    p[7] = static_cast<unsigned char>(w >> 56);
+}
+
 } // namespace
 
 int CHR_PRO(unsigned int jd_x)
 {
+    // The bytes that end a text, NUL, LF and CR, are all below 14. Words
+    // are copied whole up to the first byte below 14, where the bytes are
+    // looked at one by one; the lowest flag of the test below is exact. The
+    // last word may copy one byte past the limit, which the NUL then takes.
     int i = 0;
+    while (i < kTextMax) {
+        std::uint64_t w = load8(run.ChSTR0 + i);
+        store8(run.ChSTR + i, w);
+        std::uint64_t low = (w - 0x0E0E0E0E0E0E0E0E) & ~w & 0x8080808080808080;
+        if (low != 0) {
+            i += __builtin_ctzll(low) / 8;
+            break;
+        }
+        i += 8;
+    }
+    if (i > kTextMax)
+        i = kTextMax;
     for (; i < kTextMax; ++i) {
         unsigned char c = run.ChSTR0[i];
         if (c == 0 || c == '\n' || c == '\r')

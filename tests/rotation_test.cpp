@@ -95,6 +95,15 @@ const ExtractCase kExtracts[] = {
     {"empty", "\n", ""},
     {"cut_at_231_bytes", std::string(235, 'T') + "\n", std::string(231, 'T')},
     {"shift_jis_bytes_pass", "\x93\xfa\x96\x7b\n", "\x93\xfa\x96\x7b"},
+    // Text is taken eight bytes at a time: ends and other low bytes on and
+    // around the words' edges.
+    {"tab_and_other_controls_pass", "A\tB\x01\x0b\x0c" "CDEFGHIJ\tK\x1f\n",
+     "A\tB\x01\x0b\x0c" "CDEFGHIJ\tK\x1f"},
+    {"nul_ends_it", std::string("ABCDEFGHIJ\0KL\n", 14), "ABCDEFGHIJ"},
+    {"cr_first_in_a_word", "ABCDEFGH\rIJ\n", "ABCDEFGH"},
+    {"lf_last_in_a_word", "ABCDEFG\n", "ABCDEFG"},
+    {"exactly_231_bytes", std::string(231, 'T') + "\n", std::string(231, 'T')},
+    {"cr_at_230", std::string(230, 'T') + "\r\n", std::string(230, 'T')},
 };
 
 class Extract : public ::testing::TestWithParam<ExtractCase> {};
