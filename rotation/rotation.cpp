@@ -165,8 +165,10 @@ int KOVRAN(unsigned int)
     const double u = run.ANGLE * run.PAI / 180.0;
     // Turned about its end, a text turns the other way.
     const double phi = anchor == End ? theta - u : theta + u;
-    const double nx = e * trig::cos(phi);
-    const double ny = e * trig::sin(phi);
+    double sin_phi, cos_phi;
+    trig::sin_cos(phi, sin_phi, cos_phi);
+    const double nx = e * cos_phi;
+    const double ny = e * sin_phi;
 
     double x = run.ChX;
     double y = run.ChY;

@@ -429,16 +429,16 @@ Fix atan_exact(double a, double b, double gh, double gl)
 
 // ---- The fast paths --------------------------------------------------------
 
-// sin r or cos r for r = rh + rl, |r| <= pi/4 + a little, as hi + lo.
+// sin r and cos r for r = rh + rl, |r| <= pi/4 + a little, each as hi + lo.
 // r = i/128 + t with |t| <= 1/256: sin(i/128) and cos(i/128) from the table,
-// sin t and cos t from short series.
-void sin_cos_fast(double rh, double rl, bool cosine, double& hi, double& lo)
+// sin t and cos t from short series, shared by the two.
+void sin_cos_fast(double rh, double rl, double& s_hi, double& s_lo, double& c_hi, double& c_lo)
 {
     bool negative = false;
     if (rh < 0) {
         rh = -rh;
         rl = -rl;
-        negative = !cosine;
+        negative = true;
     }
     int i = static_cast<int>(rh * 128.0 + 0.5);
     double th = rh - i * 0x1p-7; // exact
@@ -454,29 +454,40 @@ void sin_cos_fast(double rh, double rl, bool cosine, double& hi, double& lo)
         p * p * (0x1.5555555555555p-5 + p * (-0x1.6c16c16c16c17p-10 + p * 0x1.a01a01a01a01ap-16));
     const double* k = kSinCos[i];
     double sh = k[0], sl = k[1], kh = k[2], kl = k[3];
-    double h, e, l;
-    if (!cosine) {
-        // sin(a + t) = sin a cos t + cos a sin t
-        double m, me;
-        two_prod(kh, th, m, me);
-        fast_two_sum(sh, m, h, e);
-        l = e + me + sl + sh * ch + (sh * cl + sl * ch) + kh * (tl + ps) + kl * th;
-    } else {
-        // cos(a + t) = cos a cos t - sin a sin t
-        double m, me;
-        two_prod(sh, th, m, me);
-        fast_two_sum(kh, -m, h, e);
-        l = e - me + kl + kh * ch + (kh * cl + kl * ch) - sh * (tl + ps) - sl * th;
-    }
-    fast_two_sum(h, l, hi, lo);
+    double h, e, l, m, me;
+    // sin(a + t) = sin a cos t + cos a sin t
+    two_prod(kh, th, m, me);
+    fast_two_sum(sh, m, h, e);
+    l = e + me + sl + sh * ch + (sh * cl + sl * ch) + kh * (tl + ps) + kl * th;
+    fast_two_sum(h, l, s_hi, s_lo);
     if (negative) {
+        s_hi = -s_hi;
+        s_lo = -s_lo;
+    }
+    // cos(a + t) = cos a cos t - sin a sin t
+    two_prod(sh, th, m, me);
+    fast_two_sum(kh, -m, h, e);
+    l = e - me + kl + kh * ch + (kh * cl + kl * ch) - sh * (tl + ps) - sl * th;
+    fast_two_sum(h, l, c_hi, c_lo);
+}
+
+// One of sin x and cos x from sin r and cos r, x = k pi/2 + r, q = k mod 4.
+bool settle_quadrant(int q, double s_hi, double s_lo, double c_hi, double c_lo, double& out)
+{
+    double hi = q % 2 != 0 ? c_hi : s_hi;
+    double lo = q % 2 != 0 ? c_lo : s_lo;
+    if (q >= 2) {
         hi = -hi;
         lo = -lo;
     }
+    // The reduction is good to 2^-130 absolutely, whatever k.
+    double err = (hi < 0 ? -hi : hi) * kFastError + 0x1p-128;
+    return settle(hi, lo, err, out);
 }
 
-// sin x or cos x for 2^-27 <= |x| < 2^19.
-bool sin_cos_reduced(double x, bool cosine, double& out)
+// sin x and cos x for 2^-27 <= |x| < 2^19, each where its fast result
+// settles.
+void sin_cos_reduced(double x, double& s, bool& s_ok, double& c, bool& c_ok)
 {
     // x = k pi/2 + r; k * kC1 is exact and close to x, so the first
     // subtraction is exact too.
@@ -490,17 +501,10 @@ bool sin_cos_reduced(double x, bool cosine, double& out)
     double rh, rl;
     fast_two_sum(h2, l, rh, rl);
 
-    if (cosine)
-        q = (q + 1) & 3;
-    double hi, lo;
-    sin_cos_fast(rh, rl, q % 2 != 0, hi, lo);
-    if (q >= 2) {
-        hi = -hi;
-        lo = -lo;
-    }
-    // The reduction is good to 2^-130 absolutely, whatever k.
-    double err = (hi < 0 ? -hi : hi) * kFastError + 0x1p-128;
-    return settle(hi, lo, err, out);
+    double s_hi, s_lo, c_hi, c_lo;
+    sin_cos_fast(rh, rl, s_hi, s_lo, c_hi, c_lo);
+    s_ok = settle_quadrant(q, s_hi, s_lo, c_hi, c_lo, s);
+    c_ok = settle_quadrant((q + 1) & 3, s_hi, s_lo, c_hi, c_lo, c);
 }
 
 // What atan2 does before its arithmetic: NaN, zeros, infinities, and the
@@ -620,21 +624,51 @@ double atan2_slow(double a, double b, double gh, double gl, bool swap, bool nx, 
     return with_sign(to_double(r), ny);
 }
 
-// sin x or cos x, by the fast path where `fast` allows it.
-double sin_or_cos(double x, bool cosine, bool fast)
+// sin x and cos x, each by the fast path where `fast` allows it and by the
+// exact path where it does not settle; only the wanted ones are made.
+void sin_and_cos(double x, bool fast, double* s, double* c)
 {
     u64 ax = bits_of(x) & ~kSign;
-    if (ax >= kInf)
-        return ax == kInf ? from_bits(kDefaultNan) : from_bits(bits_of(x) | kQuiet);
+    if (ax >= kInf) {
+        double v = ax == kInf ? from_bits(kDefaultNan) : from_bits(bits_of(x) | kQuiet);
+        if (s != nullptr)
+            *s = v;
+        if (c != nullptr)
+            *c = v;
+        return;
+    }
     // Below 2^-27 sin x rounds to x and cos x to 1.
-    if (ax < 0x3e40000000000000)
-        return cosine ? 1.0 : x;
-    double out;
-    if (fast && ax < 0x4120000000000000 && sin_cos_reduced(x, cosine, out))
-        return out;
+    if (ax < 0x3e40000000000000) {
+        if (s != nullptr)
+            *s = x;
+        if (c != nullptr)
+            *c = 1.0;
+        return;
+    }
+    double fs = 0, fc = 0;
+    bool s_ok = false, c_ok = false;
+    if (fast && ax < 0x4120000000000000)
+        sin_cos_reduced(x, fs, s_ok, fc, c_ok);
     bool negative;
-    double v = sin_cos_exact(from_bits(ax), cosine, negative);
-    return with_sign(v, cosine ? negative : negative != (x < 0));
+    if (s != nullptr && s_ok) {
+        *s = fs;
+    } else if (s != nullptr) {
+        double v = sin_cos_exact(from_bits(ax), false, negative);
+        *s = with_sign(v, negative != (x < 0));
+    }
+    if (c != nullptr && c_ok) {
+        *c = fc;
+    } else if (c != nullptr) {
+        double v = sin_cos_exact(from_bits(ax), true, negative);
+        *c = with_sign(v, negative);
+    }
+}
+
+double sin_or_cos(double x, bool cosine, bool fast)
+{
+    double v;
+    sin_and_cos(x, fast, cosine ? nullptr : &v, cosine ? &v : nullptr);
+    return v;
 }
 
 double arctangent(double y, double x, bool fast)
@@ -668,6 +702,11 @@ double cos(double x)
 double atan2(double y, double x)
 {
     return arctangent(y, x, true);
+}
+
+void sin_cos(double x, double& s, double& c)
+{
+    sin_and_cos(x, true, &s, &c);
 }
 
 double sin_exact(double x)

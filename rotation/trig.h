@@ -11,6 +11,8 @@ namespace trig {
 double sin(double x);
 double cos(double x);
 double atan2(double y, double x);
+// sin x and cos x at once, for the cost of little more than one of them.
+void sin_cos(double x, double& s, double& c);
 
 // The same functions through the slow exact path alone, so that tests can
 // check it on its own.

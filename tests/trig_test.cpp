@@ -92,6 +92,10 @@ TEST_P(SinCos, GiveTheCorrectlyRoundedBits)
     EXPECT_BITS(trig::cos(c.x), c.cos);
     EXPECT_BITS(trig::sin_exact(c.x), c.sin);
     EXPECT_BITS(trig::cos_exact(c.x), c.cos);
+    double s, co;
+    trig::sin_cos(c.x, s, co);
+    EXPECT_BITS(s, c.sin);
+    EXPECT_BITS(co, c.cos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SinCos, ::testing::ValuesIn(kSinCases),
@@ -325,6 +329,13 @@ TEST(TrigSample, FastPathsAgreeWithTheExactPath)
         if (bits_of(fast) != bits_of(slow))
             ADD_FAILURE() << kFnName[fn] << "(" << shown(y) << ", " << shown(x) << "): fast "
                           << shown(fast) << ", exact " << shown(slow);
+        if (fn == Atan2)
+            return;
+        double s, c;
+        trig::sin_cos(y, s, c);
+        if (bits_of(fn == Sin ? s : c) != bits_of(slow))
+            ADD_FAILURE() << kFnName[fn] << "(" << shown(y) << ") by sin_cos: "
+                          << shown(fn == Sin ? s : c) << ", exact " << shown(slow);
     });
 }
 
