@@ -5,17 +5,23 @@
 #include "trig.h"
 
 #include "exchange/exchange.h"
+#include "platform/platform.h"
 #include "run/run.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
 // The longest text a record carries; longer ones are cut, by bytes.
 constexpr int kTextMax = 231;
+
+// Head and text bytes that a text record built in place may have: with its
+// numbers the line stays well inside Line's 4 KiB.
+constexpr std::size_t kDirectMax = 2048;
 
 void trace_text()
 {
@@ -186,6 +192,29 @@ int KOVRAN(unsigned int)
 void MojiOutSS(const char* head, double x, double y, double dx, double dy,
                const unsigned char* text)
 {
+    const char* t = reinterpret_cast<const char*>(text);
+    std::size_t head_n = std::strlen(head);
+    std::size_t text_n = std::strlen(t);
+    // Every text goes out here, so the record is built straight into the
+    // output's buffer. A Line makes the same bytes; it is left for heads and
+    // texts long enough that it would cut them.
+    if (head_n + text_n <= kDirectMax) {
+        char* start = run.fpw->line_room(head_n + text_n + 4 * (1 + kFixedMax) + 3);
+        char* o = start;
+        std::memcpy(o, head, head_n);
+        o += head_n;
+        for (double v : {x, y, dx, dy}) {
+            *o++ = ' ';
+            o += format_fixed(o, v, 9);
+        }
+        *o++ = ' ';
+        *o++ = '"';
+        std::memcpy(o, t, text_n);
+        o += text_n;
+        *o++ = '\n';
+        run.fpw->take_line(static_cast<std::size_t>(o - start));
+        return;
+    }
     Line(run.fpw)
         .s(head)
         .c(' ')
@@ -197,7 +226,7 @@ void MojiOutSS(const char* head, double x, double y, double dx, double dy,
         .c(' ')
         .f(dy, 9)
         .s(" \"")
-        .s(reinterpret_cast<const char*>(text))
+        .s(t)
         .c('\n')
         .to(run.fpw);
 }
