@@ -43,27 +43,38 @@ constexpr Form kForms[] = {
 };
 constexpr std::size_t kFormCount = sizeof kForms / sizeof kForms[0];
 
-// Where the forms of each first byte begin, kFormCount for none, so that a
-// record is matched against its own few forms only.
-struct FirstForms {
-    unsigned char at[256];
-    constexpr FirstForms() : at()
+// The kind of every pair of first bytes, made from the forms: a row of 256
+// second bytes for each first byte that has forms, row 0 for the rest.
+struct Kinds {
+    unsigned char row[256];
+    Kind kind[8][256];
+    constexpr Kinds() : row(), kind()
     {
-        for (auto& a : at)
-            a = kFormCount;
-        for (std::size_t i = kFormCount; i-- > 0;)
-            at[static_cast<unsigned char>(kForms[i].first[0])] = static_cast<unsigned char>(i);
+        for (auto& r : kind)
+            for (Kind& k : r)
+                k = Kind::Dropped;
+        int rows = 1;
+        for (std::size_t i = 0; i < kFormCount; ++i) {
+            auto b0 = static_cast<unsigned char>(kForms[i].first[0]);
+            if (row[b0] == 0)
+                row[b0] = static_cast<unsigned char>(rows++);
+        }
+        // Later forms first, so that an earlier one, the two-byte forms, wins.
+        for (std::size_t i = kFormCount; i-- > 0;) {
+            Kind* r = kind[row[static_cast<unsigned char>(kForms[i].first[0])]];
+            if (kForms[i].first[1] == 0)
+                for (int b1 = 0; b1 < 256; ++b1)
+                    r[b1] = kForms[i].kind;
+            else
+                r[static_cast<unsigned char>(kForms[i].first[1])] = kForms[i].kind;
+        }
     }
 };
-constexpr FirstForms kFirstForms;
+constexpr Kinds kKinds;
 
 Kind kind_of(char b0, char b1)
 {
-    for (std::size_t i = kFirstForms.at[static_cast<unsigned char>(b0)];
-         i < kFormCount && kForms[i].first[0] == b0; ++i)
-        if (kForms[i].first[1] == 0 || kForms[i].first[1] == b1)
-            return kForms[i].kind;
-    return Kind::Dropped;
+    return kKinds.kind[kKinds.row[static_cast<unsigned char>(b0)]][static_cast<unsigned char>(b1)];
 }
 
 // An attribute record: its number, its base, and the first-seen copy.
