@@ -138,14 +138,15 @@ inline std::uint64_t load8(const char* p)
            byte(p, 6) | byte(p, 7);
 }
 
-// The index of the first byte of w, lowest first, that is not '0' to '9';
-// 8 when all are. A digit's high half is 3, and still 3 after adding 6; a
-// carry out of a byte can only spoil the bytes after a non-digit.
-int digit_count(std::uint64_t w)
+constexpr std::uint64_t kZeros = 0x3030303030303030;
+
+// Eight bytes less '0' each, lowest first: the index of the first that is
+// not a digit's value, 0 to 9; 8 when all are. A byte below '0' borrows
+// from the bytes after it, and a byte of 138 or more carries into them,
+// which spoils only the bytes after a non-digit.
+int digit_count(std::uint64_t t)
 {
-    const std::uint64_t high = 0xF0F0F0F0F0F0F0F0;
-    std::uint64_t odd =
-        ((w & high) | (((w + 0x0606060606060606) & high) >> 4)) ^ 0x3333333333333333;
+    std::uint64_t odd = (t | (t + 0x7676767676767676)) & 0x8080808080808080;
     return odd == 0 ? 8 : __builtin_ctzll(odd) / 8;
 }
 
@@ -162,7 +163,12 @@ std::uint32_t eight_value(std::uint64_t w)
     return static_cast<std::uint32_t>(w);
 }
 
-constexpr std::uint64_t kZeros = 0x3030303030303030;
+// The number that the first n (0 to 8) digit values of t spell: they move
+// to the top lanes, and the lanes below become leading zeros.
+std::uint32_t lead_value(std::uint64_t t, int n)
+{
+    return n == 0 ? 0 : eight_value(t << (8 * (8 - n)));
+}
 
 // Appends the digits at q to sum, one at a time; returns the end of them.
 const char* add_digits(const char* q, const char* end, std::uint64_t& sum)
@@ -181,14 +187,11 @@ const char* add_digits(const char* q, const char* end, std::uint64_t& sum)
 const char* add_decimals(const char* q, const char* end, std::uint64_t& sum)
 {
     if (end - q >= 16) {
-        std::uint64_t a = load8(q);
+        std::uint64_t a = load8(q) - kZeros;
         if (digit_count(a) == 8) {
-            std::uint64_t b = load8(q + 8);
+            std::uint64_t b = load8(q + 8) - kZeros;
             int k = digit_count(b);
-            // The digits of b move to its top lanes; the lanes below become
-            // leading zeros.
-            std::uint32_t low = k == 0 ? 0 : eight_value((b - kZeros) << (8 * (8 - k)));
-            sum = (sum * kPow10[8] + eight_value(a - kZeros)) * kPow10[k] + low;
+            sum = (sum * kPow10[8] + eight_value(a)) * kPow10[k] + lead_value(b, k);
             q += 8 + k;
         }
     }
@@ -413,14 +416,6 @@ bool scan_real(const char*& p, const char* end, double& v, bool atof)
     return true;
 }
 
-// The number that the first n (0 to 8) bytes of w spell, when they are
-// digits: they move to the top lanes, and the lanes below become leading
-// zeros.
-std::uint32_t lead_value(std::uint64_t w, int n)
-{
-    return n == 0 ? 0 : eight_value((w - kZeros) << (8 * (8 - n)));
-}
-
 // The digits of a plain decimal from q, the point left out: the sum of up
 // to 19 of them (wrapped past that), their count and the count after the
 // point. Returns the end of the number.
@@ -432,26 +427,27 @@ const char* plain_digits(const char* q, const char* end, std::uint64_t& sum,
         // The usual short whole part: it and the first decimals make one
         // word once the point is taken out, the next decimals another.
         std::uint64_t w = load8(q);
-        int whole = digit_count(w);
+        std::uint64_t t = w - kZeros;
+        int whole = digit_count(t);
         if (whole < 8 && q[whole] != '.') {
-            sum = lead_value(w, whole);
+            sum = lead_value(t, whole);
             count = whole;
             decimals = 0;
             return q + whole;
         }
         if (whole < 8) {
             std::uint64_t kept = (std::uint64_t{1} << (8 * whole)) - 1;
-            w = (w & kept) | (load8(q + 1) & ~kept);
-            int n = digit_count(w);
+            t = ((w & kept) | (load8(q + 1) & ~kept)) - kZeros;
+            int n = digit_count(t);
             if (n < 8) {
-                sum = lead_value(w, n);
+                sum = lead_value(t, n);
                 count = n;
                 decimals = n - whole;
                 return q + 1 + n;
             }
-            std::uint64_t x = load8(q + 9);
+            std::uint64_t x = load8(q + 9) - kZeros;
             int k = digit_count(x);
-            sum = eight_value(w - kZeros) * kPow10[k] + lead_value(x, k);
+            sum = eight_value(t) * kPow10[k] + lead_value(x, k);
             q += 9 + k;
             if (k == 8)
                 q = add_digits(q, end, sum);
