@@ -601,9 +601,10 @@ void store8(char* o, std::uint64_t w)
 // part, the first decimals and the last eight go out in stores of eight
 // bytes, each overwriting the spare end of the one before. o needs room
 // for 26.
-char* put_short(char* o, std::uint64_t q, int decimals)
+inline char* put_short(char* o, std::uint64_t q, int decimals)
 {
     auto top = static_cast<std::uint32_t>(q / kPow10[8]);
+    auto low = static_cast<std::uint32_t>(q - top * kPow10[8]);
     std::uint64_t top_ascii = eight_ascii(top);
     int first = decimals - 8;
     // Leading zeros are the low bytes that are '0'; one whole digit stays.
@@ -616,7 +617,7 @@ char* put_short(char* o, std::uint64_t q, int decimals)
         store8(o, top_ascii >> (8 * (8 - first)));
         o += first;
     }
-    store8(o, eight_ascii(static_cast<std::uint32_t>(q % kPow10[8])));
+    store8(o, eight_ascii(low));
     return o + 8;
 }
 
