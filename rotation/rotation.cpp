@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -82,6 +83,14 @@ void trace_text()
         .d(run.MOJI_C[0])
         .s(")\n")
         .to(stdout);
+}
+
+bool same_bits(double a, double b)
+{
+    std::uint64_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
 }
 
 // Eight bytes as a little-endian word on any machine, and back; compilers
@@ -171,10 +180,20 @@ int KOVRAN(unsigned int)
     const double u = run.ANGLE * run.PAI / 180.0;
     // Turned about its end, a text turns the other way.
     const double phi = anchor == End ? theta - u : theta + u;
-    double sin_phi, cos_phi;
-    trig::sin_cos(phi, sin_phi, cos_phi);
-    const double nx = e * cos_phi;
-    const double ny = e * sin_phi;
+    // The same angle, to the bit, has the same sine and cosine.
+    Turn* last = run.TURNlast[anchor == End ? 1 : 0];
+    if (!last[0].seen || !same_bits(phi, last[0].phi)) {
+        if (last[1].seen && same_bits(phi, last[1].phi)) {
+            std::swap(last[0], last[1]);
+        } else {
+            last[1] = last[0];
+            last[0].seen = true;
+            last[0].phi = phi;
+            trig::sin_cos(phi, last[0].sin, last[0].cos);
+        }
+    }
+    const double nx = e * last[0].cos;
+    const double ny = e * last[0].sin;
 
     double x = run.ChX;
     double y = run.ChY;

@@ -7,6 +7,14 @@ class TextOut;
 // The most records an exchange file may hold.
 constexpr unsigned int kLineLimit = 150000;
 
+// The angle a text is turned to (radians), with its sine and cosine.
+struct Turn {
+    bool seen = false;
+    double phi = 0.0;
+    double sin = 0.0;
+    double cos = 0.0;
+};
+
 struct RunState {
     // Settings from the command line
     int isTest = 0;       // trace level 0 to 6; 0 hands the output back
@@ -64,6 +72,11 @@ struct RunState {
     double ChDY = 0.0;
     unsigned char ChSTR0[261] = {}; // bytes after the opening quote
     unsigned char ChSTR[232] = {};  // the text proper
+
+    // The last two turns of each sense, [0] about the start or middle, [1]
+    // about the end, the latest first: most texts run along x and so share
+    // their angles
+    Turn TURNlast[2][2];
 
     // Pick
     double HPOINTx = 0.0; // last pick on a text or a line

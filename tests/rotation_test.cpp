@@ -57,6 +57,46 @@ INSTANTIATE_TEST_SUITE_P(Table, Turn, ::testing::ValuesIn(kTurns),
                              return std::string(i.param.name);
                          });
 
+// The sine and cosine of the last angles are kept from text to text: in one
+// run, in any order, each text still turns as it does alone.
+TEST(Turn, KeepsNoAngleOfAnEarlierText)
+{
+    std::string want;
+    support::Output out;
+    for (int pass = 0; pass < 3; ++pass)
+        for (std::size_t k = 0; k < std::size(kTurns); ++k) {
+            const TurnCase& c = kTurns[pass == 1 ? std::size(kTurns) - 1 - k : k];
+            run.ChX = c.x;
+            run.ChY = c.y;
+            run.ChDX = c.dx;
+            run.ChDY = c.dy;
+            run.HPOINTx = c.hx;
+            run.HPOINTy = c.hy;
+            std::strcpy(reinterpret_cast<char*>(run.ChSTR0), "ABC\n");
+            CHR_PRO(0);
+            want += std::string("ch ") + c.written + " \"ABC\r\n";
+        }
+    EXPECT_EQ(out.output(), want);
+}
+
+// Without a turn, a vector of -0 keeps its sign and one of +0 its own, one
+// after the other.
+TEST(Turn, TellsMinusZeroFromZero)
+{
+    support::Output out;
+    run.ANGLE = 0;
+    run.ChDX = 30;
+    run.HPOINTx = 30; // about the end
+    for (double dy : {-0.0, 0.0, -0.0}) {
+        run.ChDY = dy;
+        std::strcpy(reinterpret_cast<char*>(run.ChSTR0), "A\n");
+        CHR_PRO(0);
+    }
+    EXPECT_EQ(out.output(), "ch 0.000000000 0.000000000 30.000000000 -0.000000000 \"A\r\n"
+                            "ch 0.000000000 0.000000000 30.000000000 0.000000000 \"A\r\n"
+                            "ch 0.000000000 0.000000000 30.000000000 -0.000000000 \"A\r\n");
+}
+
 TEST(Turn, HoldsBackAfterTwoPicksOrAPickNumberAboveOne)
 {
     struct {
