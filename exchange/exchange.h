@@ -14,6 +14,9 @@ class TextOut;
 bool scan_int(const char*& p, const char* end, int& v);
 bool scan_hex(const char*& p, const char* end, int& v);
 bool scan_double(const char*& p, const char* end, double& v);
+// n numbers in a row, each into *v[i], up to the first that fails, as a
+// chain of scan_double would take them; returns how many were read.
+int scan_doubles(const char*& p, const char* end, double* const* v, int n);
 // atof and atoi: the value of the longest number at the start, else 0.
 double read_real(const char* s);
 int read_whole(const char* s);

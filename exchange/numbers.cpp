@@ -510,9 +510,18 @@ bool scan_hex(const char*& p, const char* end, int& v)
     return scan_whole(p, end, 16, v);
 }
 
+int scan_doubles(const char*& p, const char* end, double* const* v, int n)
+{
+    int i = 0;
+    while (i < n && (scan_plain(p, end, *v[i]) || scan_real(p, end, *v[i], false)))
+        ++i;
+    return i;
+}
+
 bool scan_double(const char*& p, const char* end, double& v)
 {
-    return scan_plain(p, end, v) || scan_real(p, end, v, false);
+    double* one = &v;
+    return scan_doubles(p, end, &one, 1) == 1;
 }
 
 double read_real(const char* s)

@@ -206,8 +206,8 @@ void read_text(const char* rec, std::size_t len, unsigned int jd_x)
     const char* end = rec + len;
     std::memcpy(run.MOJI_head, rec, 2);
     const char* p = rec + 2;
-    if (scan_double(p, end, run.ChX) && scan_double(p, end, run.ChY) &&
-        scan_double(p, end, run.ChDX) && scan_double(p, end, run.ChDY)) {
+    double* const fields[] = {&run.ChX, &run.ChY, &run.ChDX, &run.ChDY};
+    if (scan_doubles(p, end, fields, 4) == 4) {
         while (p != end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
             ++p;
         if (p != end && *p == '"') {
