@@ -591,41 +591,38 @@ inline std::uint64_t eight_ascii(std::uint32_t v)
     return four_ascii(v / 10000) | four_ascii(v % 10000) << 32;
 }
 
-// Stores the word's bytes lowest first on any machine; compilers make a
-// single store of it.
+// Stores the word's bytes lowest first on any machine: one store, which
+// byte by byte the compiler does not always make of it.
 void store8(char* o, std::uint64_t w)
 {
-    o[0] = static_cast<char>(w);
-    o[1] = static_cast<char>(w >> 8);
-    o[2] = static_cast<char>(w >> 16);
-    o[3] = static_cast<char>(w >> 24);
-    o[4] = static_cast<char>(w >> 32);
-    o[5] = static_cast<char>(w >> 40);
-    o[6] = static_cast<char>(w >> 48);
-    o[7] = static_cast<char>(w >> 56);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    w = __builtin_bswap64(w);
+#endif
+    std::memcpy(o, &w, sizeof w);
 }
 
 // q below 10^16 with 8 to 12 decimals, as drawing numbers come: the digits
 // above the last eight make one word, the last eight another; the whole
 // part, the first decimals and the last eight go out in stores of eight
 // bytes, each overwriting the spare end of the one before. o needs room
-// for 26.
-inline char* put_short(char* o, std::uint64_t q, int decimals)
+// for 26. Inlined into format_fixed, where every text's numbers go through.
+__attribute__((always_inline)) inline char* put_short(char* o, std::uint64_t q, int decimals)
 {
     auto top = static_cast<std::uint32_t>(q / kPow10[8]);
     auto low = static_cast<std::uint32_t>(q - top * kPow10[8]);
-    std::uint64_t top_ascii = eight_ascii(top);
-    int first = decimals - 8;
-    // Leading zeros are the low bytes that are '0'; one whole digit stays.
-    int zeros = top == 0 ? 8 : __builtin_ctzll(top_ascii - 0x3030303030303030) / 8;
-    int whole = 8 - zeros - first > 1 ? 8 - zeros - first : 1;
-    store8(o, top_ascii >> (8 * (8 - whole - first)));
-    o += whole;
-    *o++ = '.';
-    if (first > 0) {
-        store8(o, top_ascii >> (8 * (8 - first)));
-        o += first;
-    }
+    std::uint64_t a = eight_ascii(top);
+    // The first places of the top word are the whole part's, the rest
+    // decimals. Its leading zeros are the low bytes that are '0', counted up
+    // to its last place, which stays.
+    int places = 16 - decimals;
+    int zeros = __builtin_ctzll((a - kZeros) | std::uint64_t{1} << (8 * places - 8)) / 8;
+    store8(o, a >> (8 * zeros));
+    o += places - zeros;
+    // The decimals of the top word go after the point, which takes the
+    // place of the last whole digit shifted down with them.
+    store8(o, a >> (8 * places - 8));
+    *o = '.';
+    o += 1 + (8 - places);
     store8(o, eight_ascii(low));
     return o + 8;
 }
