@@ -10,6 +10,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Wide enough for m * 10^12 * 2^34 and for 64-bit products, exactly.
@@ -416,6 +420,104 @@ bool scan_real(const char*& p, const char* end, double& v, bool atof)
     return true;
 }
 
+#if defined(__SSE2__)
+// Lanes 0 to k - 1 of sixteen set, for k from 0 to 16.
+struct LanePrefixes {
+    unsigned char lanes[17][16];
+    constexpr LanePrefixes() : lanes()
+    {
+        for (int k = 0; k <= 16; ++k)
+            for (int i = 0; i < k; ++i)
+                lanes[k][i] = 0xFF;
+    }
+};
+constexpr LanePrefixes kLanePrefixes;
+
+__m128i lanes_below(int k)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLanePrefixes.lanes[k]));
+}
+
+// 5^-k modulo 2^64 (5^k is odd; Newton's steps double the bits that are
+// right): a quotient by 10^k that is known to be exact is then a shift and
+// one multiplication.
+struct FiveInverses {
+    std::uint64_t at[17];
+    constexpr FiveInverses() : at()
+    {
+        std::uint64_t five = 1;
+        for (int k = 0; k <= 16; ++k, five *= 5) {
+            std::uint64_t inverse = five;
+            for (int step = 0; step < 5; ++step)
+                inverse *= 2 - five * inverse;
+            at[k] = inverse;
+        }
+    }
+};
+constexpr FiveInverses kFiveInverses;
+
+// The bytes of v that are not digits, as bits, with the 16 bits above set.
+unsigned not_digits(__m128i v)
+{
+    __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+    return ~static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)));
+}
+
+// Sixteen digit values, one a byte, lane 0 the first, as one number: pairs,
+// fours and eights by multiply-adds of neighbouring lanes.
+std::uint64_t sixteen_value(__m128i d)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tens = _mm_set1_epi32(0x0001000A);
+    __m128i pairs = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(d, zero), tens),
+                                    _mm_madd_epi16(_mm_unpackhi_epi8(d, zero), tens));
+    __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064));
+    __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(0x00012710));
+    auto first = static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights));
+    auto second = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+    return first * std::uint64_t{100000000} + second;
+}
+
+// A plain decimal of up to 16 digits at q, 18 bytes readable: the digits in
+// one vector with the point left out, the decimals moved down a lane by a
+// second load from the byte after q. Returns the end, nullptr for anything
+// else.
+const char* sixteen_digits(const char* q, std::uint64_t& sum, int& count, int& decimals)
+{
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    unsigned other = not_digits(v);
+    int whole = __builtin_ctz(other);
+    __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+    __m128i lanes;
+    int n;
+    const char* stop;
+    if (whole < 16 && q[whole] == '.') {
+        __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
+        n = __builtin_ctz(not_digits(w) & ~((1u << whole) - 1));
+        if (n == 16 && is_digit(q[17]))
+            return nullptr;
+        __m128i kept = lanes_below(whole);
+        __m128i moved = _mm_and_si128(_mm_sub_epi8(w, _mm_set1_epi8('0')), lanes_below(n));
+        lanes = _mm_or_si128(_mm_and_si128(d, kept), _mm_andnot_si128(kept, moved));
+        decimals = n - whole;
+        stop = q + 1 + n;
+    } else {
+        if (whole == 16)
+            return nullptr;
+        n = whole;
+        lanes = _mm_and_si128(d, lanes_below(n));
+        decimals = 0;
+        stop = q + n;
+    }
+    // The value of the lanes is the number times 10^(16 - n).
+    std::uint64_t scaled = sixteen_value(lanes);
+    sum = (scaled >> (16 - n)) * kFiveInverses.at[16 - n];
+    count = n;
+    return stop;
+}
+#endif
+
 // The digits of a plain decimal from q, the point left out: the sum of up
 // to 19 of them (wrapped past that), their count and the count after the
 // point. Returns the end of the number.
@@ -423,39 +525,18 @@ const char* plain_digits(const char* q, const char* end, std::uint64_t& sum,
                          std::ptrdiff_t& count, std::ptrdiff_t& decimals)
 {
     const char* m = q;
-    if (end - q >= 17) {
-        // The usual short whole part: it and the first decimals make one
-        // word once the point is taken out, the next decimals another.
-        std::uint64_t w = load8(q);
-        std::uint64_t t = w - kZeros;
-        int whole = digit_count(t);
-        if (whole < 8 && q[whole] != '.') {
-            sum = lead_value(t, whole);
-            count = whole;
-            decimals = 0;
-            return q + whole;
-        }
-        if (whole < 8) {
-            std::uint64_t kept = (std::uint64_t{1} << (8 * whole)) - 1;
-            t = ((w & kept) | (load8(q + 1) & ~kept)) - kZeros;
-            int n = digit_count(t);
-            if (n < 8) {
-                sum = lead_value(t, n);
-                count = n;
-                decimals = n - whole;
-                return q + 1 + n;
-            }
-            std::uint64_t x = load8(q + 9) - kZeros;
-            int k = digit_count(x);
-            sum = eight_value(t) * kPow10[k] + lead_value(x, k);
-            q += 9 + k;
-            if (k == 8)
-                q = add_digits(q, end, sum);
-            count = q - m - 1;
-            decimals = count - whole;
-            return q;
+#if defined(__SSE2__)
+    if (end - q >= 18) {
+        int n = 0;
+        int after_point = 0;
+        const char* stop = sixteen_digits(q, sum, n, after_point);
+        if (stop != nullptr) {
+            count = n;
+            decimals = after_point;
+            return stop;
         }
     }
+#endif
     sum = 0;
     q = add_digits(q, end, sum);
     count = q - m;
