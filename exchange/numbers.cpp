@@ -822,7 +822,9 @@ std::size_t format_fixed(char* out, double v, int decimals)
             if (q < kPow10[16]) {
                 *out = '-';
                 char* o = out + (bits >> 63);
-                return static_cast<std::size_t>(put_short(o, q, decimals) - out);
+                // Nine, as a text's numbers have, makes every shift a constant.
+                char* end = decimals == 9 ? put_short(o, q, 9) : put_short(o, q, decimals);
+                return static_cast<std::size_t>(end - out);
             }
         }
     }
