@@ -53,7 +53,13 @@ public:
     void write(const char* s);
     // Room for up to n (at most 8 KiB) bytes to be built in place, of which
     // take_line takes the first n as write() would take them.
-    char* line_room(std::size_t n);
+    char* line_room(std::size_t n)
+    {
+        // One more for the CR before a last LF.
+        if (sizeof buf_ - used_ < n + 1)
+            flush();
+        return buf_ + used_;
+    }
     void take_line(std::size_t n);
     // True when the last byte written was not a line feed.
     bool line_open() const { return line_open_; }

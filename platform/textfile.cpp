@@ -138,14 +138,6 @@ void TextOut::write(const char* p, std::size_t n)
     }
 }
 
-char* TextOut::line_room(std::size_t n)
-{
-    // One more for the CR before a last LF.
-    if (sizeof buf_ - used_ < n + 1)
-        flush();
-    return buf_ + used_;
-}
-
 void TextOut::take_line(std::size_t n)
 {
     if (file_ == nullptr || n == 0)
