@@ -530,8 +530,9 @@ TEST_F(Fault, ReadOnlyWorkingDirectoryKeepsTheDrawing)
 }
 
 // A mount point can't be renamed over (EBUSY): the replacement itself fails.
-// The host's file stays, and the scratch file keeps the whole output for the
-// user.
+// Whether the host wrote the name in upper or lower case, the host's file
+// stays, and the scratch file keeps the whole output for the user. (The
+// lower-case row guards the message, which named the host's spelling.)
 TEST_F(Fault, FailedReplacementKeepsTheDrawingAndTheOutput)
 {
     std::string why;
@@ -539,7 +540,7 @@ TEST_F(Fault, FailedReplacementKeepsTheDrawingAndTheOutput)
         GTEST_SKIP() << why;
     const std::string host = large_selection(3000);
     const std::string output = complete_output(host);
-    for (const char* name : {"JWC_TEMP.TXT"}) {
+    for (const char* name : {"JWC_TEMP.TXT", "jwc_temp.txt"}) {
         SCOPED_TRACE(name);
         fs::path dir = root_ / name;
         fs::create_directories(dir);
