@@ -189,6 +189,10 @@ TEST(ReadReal, FollowsStrtodWhereScanfWouldRefuse)
     EXPECT_EQ(read_real("1e"), 1.0);
     EXPECT_TRUE(std::isinf(read_real("infinit")));
     EXPECT_TRUE(std::isnan(read_real("nan")));
+    // glibc's atof puts "(1)" into the NaN's payload and ours does not; no
+    // caller can tell, since a NaN fails every range test. The sign is kept.
+    EXPECT_TRUE(std::isnan(read_real("nan(1)")));
+    EXPECT_TRUE(std::signbit(read_real("-nan(0x5)")));
     EXPECT_EQ(read_whole(" 12x"), 12);
     EXPECT_EQ(read_whole("x"), 0);
 }
