@@ -623,7 +623,7 @@ bool changes_files(const __ptrace_syscall_info& s)
 
 // Runs the program in `dir` under ptrace and kills it with SIGKILL at the
 // entry of its `stop`-th call that changes files; returns how many such calls
-// it reached, fewer than `stop` when it ended first.
+// it reached, fewer than `stop` when it ended first, or -1 without ptrace.
 int run_killed_at(const fs::path& dir, int stop)
 {
     std::vector<std::string> argv_s = command_line({});
@@ -639,13 +639,16 @@ int run_killed_at(const fs::path& dir, int stop)
             std::freopen(log.c_str(), "wb", stderr) == nullptr ||
             std::freopen("/dev/null", "rb", stdin) == nullptr)
             _exit(120);
-        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+            _exit(123);
         raise(SIGSTOP);
         execvp(argv[0], argv.data());
         _exit(122);
     }
     int ws = 0;
     waitpid(pid, &ws, 0);
+    if (!WIFSTOPPED(ws))
+        return WIFEXITED(ws) && WEXITSTATUS(ws) == 123 ? -1 : 0;
     ptrace(PTRACE_SETOPTIONS, pid, nullptr,
            PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
     int seen = 0;
@@ -678,6 +681,8 @@ TEST_F(Fault, KilledAnywhereLeavesTheDrawingOrTheWholeOutput)
     const std::string output = complete_output(host);
     spill(work_ / "jwc_temp.txt", host);
     const int calls = run_killed_at(work_, 0);
+    if (calls < 0)
+        GTEST_SKIP() << "no ptrace here: the program can't be stopped at its system calls";
     ASSERT_GT(calls, 3) << "the traced run made no changes";
     fs::remove_all(work_);
 
