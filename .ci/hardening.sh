@@ -27,12 +27,12 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:exitcode=86
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:exitcode=87
 
 phase "test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-sanitize -G Ninja -DTEXTTURN_SANITIZE=ON >/dev/null
+cmake -S . -B build-sanitize -G Ninja -DTEXTTURN_SANITIZE=ON -DTEXTTURN_BENCH=OFF >/dev/null
 cmake --build build-sanitize
 ctest --test-dir build-sanitize --output-on-failure -j"$cores"
 
 phase "fuzz targets, ${fuzz_seconds}s each"
-CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DTEXTTURN_FUZZ=ON -DTEXTTURN_TESTS=OFF >/dev/null
+CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DTEXTTURN_FUZZ=ON -DTEXTTURN_TESTS=OFF -DTEXTTURN_BENCH=OFF >/dev/null
 cmake --build build-fuzz
 corpus=build-fuzz/corpus
 findings=build-fuzz/findings
