@@ -529,6 +529,22 @@ TEST_F(Fault, ReadOnlyWorkingDirectoryKeepsTheDrawing)
     EXPECT_TRUE(read_tree(work_) == want) << listing(read_tree(work_));
 }
 
+// The upper-case name taken by a folder beside the host's lower-case file, as
+// only a case-sensitive file system can hold them: the take-over fails and
+// the folder is found first; both stay as they were.
+TEST_F(Fault, ExchangeNameTakenByADirectoryKeepsTheDrawing)
+{
+    const std::string host = large_selection(30);
+    spill(work_ / "jwc_temp.txt", host);
+    fs::create_directories(work_ / "JWC_TEMP.TXT");
+
+    Result r = run_in(work_, {});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.err, "Cannot open file: JWC_TEMP.TXT \n");
+    Tree want{{"jwc_temp.txt", {Entry::File, host}}, {"JWC_TEMP.TXT", {Entry::Dir, ""}}};
+    EXPECT_TRUE(read_tree(work_) == want) << listing(read_tree(work_));
+}
+
 // A mount point can't be renamed over (EBUSY): the replacement itself fails.
 // Whether the host wrote the name in upper or lower case, the host's file
 // stays, and the scratch file keeps the whole output for the user. (The
