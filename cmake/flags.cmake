@@ -9,3 +9,18 @@ target_compile_options(textturn_flags INTERFACE
 # saves loading and binding libstdc++ at each start, most of a small run.
 add_library(textturn_static_runtime INTERFACE)
 target_link_options(textturn_static_runtime INTERFACE -static-libstdc++ -static-libgcc)
+
+# A sanitizer report must end the run, never scroll past: no recovery.
+if(TEXTTURN_SANITIZE OR TEXTTURN_FUZZ)
+  set(textturn_sanitizers -fsanitize=address,undefined,float-cast-overflow
+      -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  if(TEXTTURN_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      message(FATAL_ERROR "TEXTTURN_FUZZ needs clang (CXX=clang++-14)")
+    endif()
+    # Coverage for the fuzzer in every object; the targets link its main.
+    list(APPEND textturn_sanitizers -fsanitize=fuzzer-no-link)
+  endif()
+  add_compile_options(${textturn_sanitizers})
+  add_link_options(${textturn_sanitizers})
+endif()

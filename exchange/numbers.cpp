@@ -271,39 +271,40 @@ double nearest_quotient(std::uint64_t m, int k)
     return x;
 }
 
-// The value of an overflow or underflow that from_chars refuses to give.
-double out_of_range(const char* digits, const char* end, bool neg)
+// The value of an overflow or underflow that from_chars refuses to give: the
+// place of the first significant digit and the exponent tell which it is.
+double out_of_range(const char* digits, const char* end, bool hex)
 {
-    long exp10 = 0;
+    long place = 0; // of the first significant digit, as a power of the base
     bool seen = false;
     bool point = false;
     const char* q = digits;
-    for (; q != end && (is_digit(*q) || *q == '.'); ++q) {
+    for (; q != end && (*q == '.' || (hex ? hex_value(*q) >= 0 : is_digit(*q))); ++q) {
         if (*q == '.') {
             point = true;
         } else if (*q != '0' || seen) {
-            if (!seen && point)
-                ++exp10;
             seen = true;
             if (!point)
-                ++exp10;
+                ++place;
         } else if (point) {
-            --exp10;
+            --place;
         }
     }
-    if (q != end && lower(*q) == 'e') {
-        long e = 0;
+    long exp = 0;
+    if (q != end && lower(*q) == (hex ? 'p' : 'e')) {
         bool eneg = false;
         ++q;
         if (q != end && (*q == '+' || *q == '-'))
             eneg = *q++ == '-';
         for (; q != end && is_digit(*q); ++q)
-            if (e < 100000)
-                e = e * 10 + (*q - '0');
-        exp10 += eneg ? -e : e;
+            if (exp < 100000)
+                exp = exp * 10 + (*q - '0');
+        if (eneg)
+            exp = -exp;
     }
-    double mag = exp10 > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    return neg ? -mag : mag;
+    // A hexadecimal digit is four bits; its exponent counts bits.
+    long scale = hex ? 4 * place + exp : place + exp;
+    return scale > 0 ? std::numeric_limits<double>::infinity() : 0.0;
 }
 
 // The longest prefix that glibc's "%lf" takes, which is not always one that
@@ -375,15 +376,8 @@ bool scan_real(const char*& p, const char* end, double& v, bool atof)
         double x = 0.0;
         if (digits) {
             auto res = std::from_chars(m, stop, x, std::chars_format::hex);
-            if (res.ec == std::errc::result_out_of_range) {
-                // Only a huge binary exponent gets here; its sign decides.
-                const char* e = static_cast<const char*>(std::memchr(m, 'p', stop - m));
-                if (e == nullptr)
-                    e = static_cast<const char*>(std::memchr(m, 'P', stop - m));
-                x = e != nullptr && e + 1 != stop && e[1] == '-'
-                        ? 0.0
-                        : std::numeric_limits<double>::infinity();
-            }
+            if (res.ec == std::errc::result_out_of_range)
+                x = out_of_range(m, stop, true);
         }
         v = neg ? -x : x;
         p = stop;

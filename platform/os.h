@@ -6,3 +6,6 @@
 // Opens a file in binary mode ("rb" or "wb"); null when it can't be opened or
 // names a directory.
 std::FILE* os_open(const char* name, const char* mode);
+
+// Waits until what was written to `f` is on the disk.
+bool os_sync(std::FILE* f);

@@ -4,10 +4,12 @@
 
 #include "os.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 std::FILE* os_open(const char* name, const char* mode)
 {
@@ -20,6 +22,13 @@ std::FILE* os_open(const char* name, const char* mode)
         return nullptr;
     }
     return f;
+}
+
+bool os_sync(std::FILE* f)
+{
+    // A file that cannot be synced (a device, some network mounts) has
+    // nothing more to wait for.
+    return fsync(fileno(f)) == 0 || errno == EINVAL || errno == ENOTSUP;
 }
 
 namespace {

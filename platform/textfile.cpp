@@ -169,6 +169,10 @@ bool TextOut::close()
     if (file_ == nullptr)
         return !error_;
     flush();
+    // On the disk before it can replace the host's file: a rename that
+    // outlives the data would hand back an empty drawing after a power cut.
+    if (std::fflush(file_) != 0 || !os_sync(file_))
+        error_ = true;
     if (std::fclose(file_) != 0)
         error_ = true;
     file_ = nullptr;

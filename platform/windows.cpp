@@ -13,6 +13,7 @@
 #include "os.h"
 
 #include <cstdio>
+#include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
 
@@ -32,6 +33,11 @@ std::FILE* os_open(const char* name, const char* mode)
     // not every runtime's fclose reports a failed flush (Wine's does not).
     std::setvbuf(f, nullptr, _IONBF, 0);
     return f;
+}
+
+bool os_sync(std::FILE* f)
+{
+    return _commit(_fileno(f)) == 0;
 }
 
 const char* plat_find(const char* name, char*)

@@ -134,6 +134,6 @@ int filter_main(int argc, char** argv)
         return fail("Cannot write file: ", kScratch, 1);
 
     if (run.isTest == 0 && !plat_replace(kScratch, exchange))
-        return fail("Cannot open file: ", exchange, -1);
+        return fail("Cannot open file: ", kExchange, -1);
     return 0;
 }

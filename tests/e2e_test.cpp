@@ -16,11 +16,16 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sched.h>
 #include <sstream>
 #include <string>
+#include <sys/mount.h>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -208,6 +213,28 @@ std::vector<Case> built_cases()
         d.status = 1;
         v.push_back(d);
     }
+    {
+        // The writer's buffer fills many times: the first failed write comes
+        // in the middle of the run, not at its close.
+        Case c{"full_device_mid_run"};
+        std::string in = crlf(repeat("# a comment the output keeps\n", 5000) + kText);
+        c.in["jwc_temp.txt"] = {Entry::File, in};
+        c.in["JWC_TEMP.$$$"] = {Entry::Link, "/dev/full"};
+        c.out["JWC_TEMP.TXT"] = {Entry::File, in};
+        c.out["JWC_TEMP.$$$"] = {Entry::Link, "/dev/full"};
+        c.out_stderr = "Cannot write file: JWC_TEMP.$$$ \n";
+        c.status = 1;
+        v.push_back(c);
+    }
+    {
+        // An earlier run's scratch file, longer than this run's output, must
+        // not show through at its end.
+        Case c{"stale_scratch_longer_than_the_output"};
+        c.in["jwc_temp.txt"] = {Entry::File, crlf(kText)};
+        c.in["JWC_TEMP.$$$"] = {Entry::File, crlf(repeat(kTurned, 3000))};
+        c.out["JWC_TEMP.TXT"] = {Entry::File, crlf(std::string(kTurned) + kBlock)};
+        v.push_back(c);
+    }
     return v;
 }
 
@@ -240,7 +267,8 @@ std::string env_or(const char* name, const char* fallback)
     return v != nullptr && *v != 0 ? v : fallback;
 }
 
-Result run_in(const fs::path& dir, const std::vector<std::string>& args)
+// The runner's words, the program and its arguments.
+std::vector<std::string> command_line(const std::vector<std::string>& args)
 {
     std::vector<std::string> argv_s;
     for (const auto& w : lines_of([] {
@@ -251,6 +279,12 @@ Result run_in(const fs::path& dir, const std::vector<std::string>& args)
         argv_s.push_back(w);
     argv_s.push_back(env_or("TEXTTURN_PROGRAM", TEXTTURN_PROGRAM));
     argv_s.insert(argv_s.end(), args.begin(), args.end());
+    return argv_s;
+}
+
+Result run_in(const fs::path& dir, const std::vector<std::string>& args)
+{
+    std::vector<std::string> argv_s = command_line(args);
     std::vector<char*> argv;
     for (auto& s : argv_s)
         argv.push_back(s.data());
@@ -374,5 +408,326 @@ TEST_P(EndToEnd, LeavesExactlyTheExpectedBytes)
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, ::testing::ValuesIn(all_cases()),
                          [](const ::testing::TestParamInfo<Case>& i) { return i.param.name; });
+
+} // namespace
+
+// ---- Faults ------------------------------------------------------------------
+// Whatever goes wrong, the host's drawing survives: afterwards the exchange
+// file holds exactly what the host wrote or exactly the complete output, and
+// the status and the message say which. Mounts are made in a mount namespace
+// of the test process alone, so none of them outlives it or reaches the
+// machine; where no such namespace can be had the test says so and skips.
+
+namespace {
+
+// Texts among dropped segments and copied comments: an output that passes
+// through the writer's buffer many times.
+std::string large_selection(int lines)
+{
+    std::string s;
+    for (int i = 0; i < lines; ++i) {
+        std::string n = std::to_string(i);
+        if (i % 3 == 0)
+            s += "ch " + n + " 0 30 0 \"T" + n + "\n";
+        else if (i % 3 == 1)
+            s += " 1 2 3 4\n";
+        else
+            s += "# note " + n + "\n";
+    }
+    return crlf(s);
+}
+
+bool private_mounts(std::string& why)
+{
+    if (unshare(CLONE_NEWNS) == 0 &&
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0)
+        return true;
+    why = std::string("no private mount namespace here (") + std::strerror(errno) +
+          "): it takes root or CAP_SYS_ADMIN";
+    return false;
+}
+
+class Fault : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/textturn-fault-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        root_ = tmpl;
+        work_ = root_ / "work";
+        fs::create_directories(work_);
+    }
+
+    void TearDown() override
+    {
+        for (auto it = mounts_.rbegin(); it != mounts_.rend(); ++it)
+            umount2(it->c_str(), MNT_DETACH);
+        if (!HasFailure())
+            fs::remove_all(root_);
+    }
+
+    bool mounted(const char* source, const fs::path& target, const char* type, unsigned long flags,
+                 const char* data = nullptr)
+    {
+        if (mount(source, target.c_str(), type, flags, data) != 0) {
+            ADD_FAILURE() << "mount on " << target << ": " << std::strerror(errno);
+            return false;
+        }
+        mounts_.push_back(target);
+        return true;
+    }
+
+    // What a run without a fault hands back.
+    std::string complete_output(const std::string& host)
+    {
+        fs::path clean = root_ / "clean";
+        fs::create_directories(clean);
+        spill(clean / "jwc_temp.txt", host);
+        Result r = run_in(clean, {});
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::string out = slurp(clean / "JWC_TEMP.TXT");
+        fs::remove_all(clean);
+        return out;
+    }
+
+    fs::path root_;
+    fs::path work_;
+    std::vector<fs::path> mounts_;
+};
+
+// The names and sizes in a directory, for a failure message.
+std::string listing(const Tree& t)
+{
+    std::string s;
+    for (const auto& [name, e] : t) {
+        s += "  " + name;
+        if (e.type == Entry::File)
+            s += " (" + std::to_string(e.data.size()) + " bytes)\n";
+        else if (e.type == Entry::Dir)
+            s += "/\n";
+        else
+            s += " -> " + e.data + "\n";
+    }
+    return s;
+}
+
+TEST_F(Fault, ReadOnlyWorkingDirectoryKeepsTheDrawing)
+{
+    std::string why;
+    if (!private_mounts(why))
+        GTEST_SKIP() << why;
+    const std::string host = large_selection(30);
+    spill(work_ / "jwc_temp.txt", host);
+    // As root, file modes stop nothing; a read-only mount does.
+    ASSERT_TRUE(mounted(work_.c_str(), work_, nullptr, MS_BIND));
+    ASSERT_TRUE(mounted(nullptr, work_, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY));
+
+    Result r = run_in(work_, {});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.err, "Cannot open file: JWC_TEMP.$$$ \n");
+    Tree want{{"jwc_temp.txt", {Entry::File, host}}};
+    EXPECT_TRUE(read_tree(work_) == want) << listing(read_tree(work_));
+}
+
+// The upper-case name taken by a folder beside the host's lower-case file, as
+// only a case-sensitive file system can hold them: the take-over fails and
+// the folder is found first; both stay as they were.
+TEST_F(Fault, ExchangeNameTakenByADirectoryKeepsTheDrawing)
+{
+    const std::string host = large_selection(30);
+    spill(work_ / "jwc_temp.txt", host);
+    fs::create_directories(work_ / "JWC_TEMP.TXT");
+
+    Result r = run_in(work_, {});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.err, "Cannot open file: JWC_TEMP.TXT \n");
+    Tree want{{"jwc_temp.txt", {Entry::File, host}}, {"JWC_TEMP.TXT", {Entry::Dir, ""}}};
+    EXPECT_TRUE(read_tree(work_) == want) << listing(read_tree(work_));
+}
+
+// A mount point can't be renamed over (EBUSY): the replacement itself fails.
+// Whether the host wrote the name in upper or lower case, the host's file
+// stays, and the scratch file keeps the whole output for the user. (The
+// lower-case row guards the message, which named the host's spelling.)
+TEST_F(Fault, FailedReplacementKeepsTheDrawingAndTheOutput)
+{
+    std::string why;
+    if (!private_mounts(why))
+        GTEST_SKIP() << why;
+    const std::string host = large_selection(3000);
+    const std::string output = complete_output(host);
+    for (const char* name : {"JWC_TEMP.TXT", "jwc_temp.txt"}) {
+        SCOPED_TRACE(name);
+        fs::path dir = root_ / name;
+        fs::create_directories(dir);
+        spill(dir / name, host);
+        ASSERT_TRUE(mounted((dir / name).c_str(), dir / name, nullptr, MS_BIND));
+
+        Result r = run_in(dir, {});
+        EXPECT_EQ(r.status, 255);
+        EXPECT_EQ(r.err, "Cannot open file: JWC_TEMP.TXT \n");
+        Tree got = read_tree(dir);
+        EXPECT_TRUE(got[name].data == host) << difference(host, got[name].data);
+        EXPECT_TRUE(got["JWC_TEMP.$$$"].data == output)
+            << difference(output, got["JWC_TEMP.$$$"].data);
+        EXPECT_EQ(got.size(), 2u) << listing(got);
+    }
+}
+
+// A small file system, not a device that refuses every byte: the output
+// starts to reach the disk and runs out of room part way.
+TEST_F(Fault, FileSystemFullPartWayKeepsTheDrawing)
+{
+    std::string why;
+    if (!private_mounts(why))
+        GTEST_SKIP() << why;
+    const std::string host = large_selection(30000);
+    const std::string output = complete_output(host);
+    const std::size_t room = (host.size() / 4096 + 1) * 4096 + (256 << 10);
+    ASSERT_LT(room, host.size() + output.size());
+    std::string size = "size=" + std::to_string(room);
+    ASSERT_TRUE(mounted("tmpfs", work_, "tmpfs", 0, size.c_str()));
+    spill(work_ / "jwc_temp.txt", host);
+
+    Result r = run_in(work_, {});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Cannot write file: JWC_TEMP.$$$ \n");
+    Tree got = read_tree(work_);
+    EXPECT_TRUE(got["JWC_TEMP.TXT"].data == host) << difference(host, got["JWC_TEMP.TXT"].data);
+    EXPECT_GT(got["JWC_TEMP.$$$"].data.size(), 0u) << "the output never reached the disk";
+    EXPECT_LT(got["JWC_TEMP.$$$"].data.size(), output.size());
+    EXPECT_EQ(got.size(), 2u) << listing(got);
+}
+
+// ---- Killed -------------------------------------------------------------------
+
+// The system calls that can change what a directory holds. Between two of
+// them the files stand still, so a kill at the entry of each one, and a run
+// to the end, show every state that a kill at any moment can leave.
+bool changes_files(const __ptrace_syscall_info& s)
+{
+    const auto writes = static_cast<unsigned long long>(O_WRONLY | O_RDWR | O_CREAT | O_TRUNC);
+    switch (s.entry.nr) {
+    case SYS_openat:
+        return (s.entry.args[2] & writes) != 0;
+#ifdef SYS_open
+    case SYS_open:
+        return (s.entry.args[1] & writes) != 0;
+#endif
+#ifdef SYS_creat
+    case SYS_creat:
+#endif
+#ifdef SYS_rename
+    case SYS_rename:
+#endif
+#ifdef SYS_unlink
+    case SYS_unlink:
+#endif
+    case SYS_renameat:
+    case SYS_renameat2:
+    case SYS_unlinkat:
+    case SYS_write:
+    case SYS_writev:
+    case SYS_pwrite64:
+    case SYS_ftruncate:
+    case SYS_truncate:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Runs the program in `dir` under ptrace and kills it with SIGKILL at the
+// entry of its `stop`-th call that changes files; returns how many such calls
+// it reached, fewer than `stop` when it ended first, or -1 without ptrace.
+int run_killed_at(const fs::path& dir, int stop)
+{
+    std::vector<std::string> argv_s = command_line({});
+    std::vector<char*> argv;
+    for (auto& s : argv_s)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+    fs::path log = dir.parent_path() / "stderr";
+
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0 || std::freopen("/dev/null", "wb", stdout) == nullptr ||
+            std::freopen(log.c_str(), "wb", stderr) == nullptr ||
+            std::freopen("/dev/null", "rb", stdin) == nullptr)
+            _exit(120);
+        if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+            _exit(123);
+        raise(SIGSTOP);
+        execvp(argv[0], argv.data());
+        _exit(122);
+    }
+    int ws = 0;
+    waitpid(pid, &ws, 0);
+    if (!WIFSTOPPED(ws))
+        return WIFEXITED(ws) && WEXITSTATUS(ws) == 123 ? -1 : 0;
+    ptrace(PTRACE_SETOPTIONS, pid, nullptr,
+           PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
+    int seen = 0;
+    int signal = 0;
+    for (;;) {
+        ptrace(PTRACE_SYSCALL, pid, nullptr, signal);
+        while (waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
+        }
+        if (!WIFSTOPPED(ws))
+            return seen;
+        signal = 0;
+        if (WSTOPSIG(ws) == (SIGTRAP | 0x80)) {
+            __ptrace_syscall_info info{};
+            ptrace(PTRACE_GET_SYSCALL_INFO, pid, reinterpret_cast<void*>(sizeof info), &info);
+            if (info.op == PTRACE_SYSCALL_INFO_ENTRY && changes_files(info) && ++seen == stop) {
+                kill(pid, SIGKILL);
+                while (waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
+                }
+                return seen;
+            }
+        } else if (WSTOPSIG(ws) != SIGTRAP) {
+            signal = WSTOPSIG(ws); // not ours: deliver it
+        }
+    }
+}
+
+TEST_F(Fault, KilledAnywhereLeavesTheDrawingOrTheWholeOutput)
+{
+    const std::string host = large_selection(150000);
+    const std::string output = complete_output(host);
+    spill(work_ / "jwc_temp.txt", host);
+    const int calls = run_killed_at(work_, 0);
+    if (calls < 0)
+        GTEST_SKIP() << "no ptrace here: the program can't be stopped at its system calls";
+    ASSERT_GT(calls, 3) << "the traced run made no changes";
+    fs::remove_all(work_);
+
+    int drawing = 0;
+    int whole_output = 0;
+    for (int stop = 1; stop <= calls + 1; ++stop) {
+        fs::create_directories(work_);
+        spill(work_ / "jwc_temp.txt", host);
+        run_killed_at(work_, stop);
+        Tree got = read_tree(work_);
+        Tree rest = got;
+        rest.erase("JWC_TEMP.$$$"); // any part of the output, or none
+        const Tree host_upper{{"JWC_TEMP.TXT", {Entry::File, host}}};
+        const Tree host_lower{{"jwc_temp.txt", {Entry::File, host}}};
+        const Tree handed_back{{"JWC_TEMP.TXT", {Entry::File, output}}};
+        if (got == handed_back)
+            ++whole_output;
+        else if (rest == host_upper || rest == host_lower)
+            ++drawing;
+        else
+            ADD_FAILURE() << "killed at change " << stop << " of " << calls << ", left:\n"
+                          << listing(got);
+        fs::remove_all(work_);
+    }
+    // Both ends were reached: kills before the hand-back and a run past it.
+    EXPECT_GT(drawing, 0);
+    EXPECT_GT(whole_output, 0);
+    std::printf("%d kill points: %d left the drawing, %d the whole output\n", calls + 1, drawing,
+                whole_output);
+}
 
 } // namespace

@@ -113,6 +113,31 @@ TEST(ScanDouble, NanKeepsItsSignAndLeavesTheParentheses)
     EXPECT_EQ(p - s, 4);
 }
 
+// Regression: a hexadecimal mantissa too long for a double overflowed to 0
+// whenever a minus followed its "p", even with no exponent digits after it.
+TEST(ScanDouble, LongHexMantissaDecidesTheOverflow)
+{
+    const std::string big = "0x" + std::string(300, 'f');
+    const std::string tiny = "0x0." + std::string(300, '0') + "1";
+    const struct {
+        std::string in;
+        double value;
+    } cases[] = {
+        {big + "P-", HUGE_VAL},
+        {big + "p-4", HUGE_VAL},
+        {big + "p-1100", 0x1p+100},
+        {tiny + "p+4", 0.0},
+        {"-" + tiny + "p-", -0.0},
+    };
+    for (const auto& c : cases) {
+        const char* p = c.in.c_str();
+        double v = -99;
+        ASSERT_TRUE(scan_double(p, c.in.c_str() + c.in.size(), v)) << c.in;
+        EXPECT_EQ(bits_of(v), bits_of(c.value)) << c.in;
+        EXPECT_EQ(p - c.in.c_str(), static_cast<long>(c.in.size())) << c.in;
+    }
+}
+
 struct WholeCase {
     const char* in;
     bool ok_d;
@@ -172,6 +197,10 @@ TEST(ReadReal, FollowsStrtodWhereScanfWouldRefuse)
     EXPECT_EQ(read_real("1e"), 1.0);
     EXPECT_TRUE(std::isinf(read_real("infinit")));
     EXPECT_TRUE(std::isnan(read_real("nan")));
+    // glibc's atof puts "(1)" into the NaN's payload and ours does not; no
+    // caller can tell, since a NaN fails every range test. The sign is kept.
+    EXPECT_TRUE(std::isnan(read_real("nan(1)")));
+    EXPECT_TRUE(std::signbit(read_real("-nan(0x5)")));
     EXPECT_EQ(read_whole(" 12x"), 12);
     EXPECT_EQ(read_whole("x"), 0);
 }

@@ -27,6 +27,8 @@ const OptionCase kOptions[] = {
     {"p_empty_unchanged", {"/p"}, [](const RunState& r) { return r.ANGLE == 10.0; }},
     {"p_letters_zero", {"/pabc"}, [](const RunState& r) { return r.ANGLE == 0.0; }},
     {"p_nan_dropped", {"/pnan"}, [](const RunState& r) { return r.ANGLE == 10.0; }},
+    {"nan_payload_dropped", {"/pnan(1)", "/anan(2)"},
+     [](const RunState& r) { return r.ANGLE == 10.0 && r.Amp == 1.0; }},
     {"p_later_wins", {"/p20", "/p30"}, [](const RunState& r) { return r.ANGLE == 30.0; }},
     {"t_empty", {"/t3", "/t"}, [](const RunState& r) { return r.isTest == 0; },
      "", "# --- command line option ---------------\n# --- (/3)\n"},

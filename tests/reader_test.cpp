@@ -166,13 +166,15 @@ TEST(Reader, NulEndsTheFields)
 TEST(Reader, StopsAtItsLimit)
 {
     support::Output out;
-    std::string path = ::testing::TempDir() + "textturn-limit";
+    std::string path = support::temp_path("textturn-limit");
     support::write_file(path, crlf("lc1\nlc2\nlc3\n"));
     TextIn in;
     ASSERT_TRUE(in.open(path.c_str()));
     run.fp = &in;
     JW_PATTERN(3, 2);
     EXPECT_EQ(out.output(), crlf("lc1\nlc2\n"));
+    in.close();
+    std::remove(path.c_str());
 }
 
 } // namespace

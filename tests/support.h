@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 namespace support {
 
@@ -40,12 +41,21 @@ inline std::string crlf(const std::string& lf)
     return s;
 }
 
+// A file name of this process alone: ctest runs each test in its own process,
+// several at once.
+inline std::string temp_path(const char* stem)
+{
+    static int serial = 0;
+    return ::testing::TempDir() + stem + "-" + std::to_string(getpid()) + "-" +
+           std::to_string(++serial);
+}
+
 // A fresh run state with run.fpw open on a scratch file; output() closes it
 // and returns what reached the disk.
 class Output {
 public:
     explicit Output(int trace = 0)
-        : path_(::testing::TempDir() + "textturn-out-" + std::to_string(++serial()))
+        : path_(temp_path("textturn-out"))
     {
         run = RunState{};
         run.PAI = 3.141592653589793;
@@ -62,12 +72,6 @@ public:
     }
 
 private:
-    static int& serial()
-    {
-        static int n = 0;
-        return n;
-    }
-
     std::string path_;
     TextOut out_;
 };
@@ -76,7 +80,7 @@ private:
 // output on disk, the attribute-restore block included when asked.
 inline std::string read_records(const std::string& lf, Output& out, bool with_block = false)
 {
-    std::string path = ::testing::TempDir() + "textturn-in";
+    std::string path = temp_path("textturn-in");
     write_file(path, crlf(lf));
     TextIn in;
     EXPECT_TRUE(in.open(path.c_str()));

@@ -191,6 +191,8 @@ int main(int argc, char** argv)
                         // The exact path on its own for one input in 50.
                         one(static_cast<Fn>(fn), y, x, t, i % 50 == 0, false, d);
                     }
+                    // MPFR keeps its constants per thread until told.
+                    mpfr_free_cache();
                 });
             for (auto& th : pool)
                 th.join();

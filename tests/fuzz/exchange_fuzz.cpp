@@ -1,0 +1,214 @@
+// Arbitrary bytes as the host's exchange file, through the whole run in a
+// directory of its own. Beyond what the sanitizers see, every run must leave
+// the host's file exactly as written (a dry run) or replaced by an output
+// that ends in the restore block, and no other file than the scratch file;
+// and a file without a CR of its own must give the same output whether its
+// lines end in CR LF or in LF.
+//
+// Two bytes come before the file:
+//   mode bit 0     every LF stored as CR LF, as the host stores its lines
+//   mode bits 1-2  filler ahead of the file so that its records cross the
+//                  reader's refill: 1 dropped records, 2 comments (copied, so
+//                  the output crosses the writer's buffer too)
+//   mode bits 3-5  trace level, 7 standing for 0
+//   mode bit 6     the host's name in upper case instead of lower
+//   mode bit 7     a stale scratch file from an earlier run
+//   angle          signed, times 3 degrees, some of them out of range; 0 for
+//                  no /p, so the default
+#include "run/run.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <set>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+const char* const kNames[] = {"jwc_temp.txt", "JWC_TEMP.TXT", "JWC_TEMP.$$$"};
+
+// The run's own directory, and the fuzzer's, where its corpus and findings are.
+std::string work_path;
+int work_dir = -1;
+int fuzzer_dir = -1;
+
+void remove_work_dir()
+{
+    for (const char* n : kNames)
+        unlinkat(work_dir, n, 0);
+    rmdir(work_path.c_str());
+}
+
+// Just short of the reader's 64 KiB buffer, so that the refill falls inside
+// the fuzzed bytes.
+constexpr std::size_t kFiller = (1 << 16) - 200;
+
+[[noreturn]] void finding(const char* what)
+{
+    std::fprintf(stderr, "exchange fuzz: %s\n", what);
+    std::abort();
+}
+
+std::string slurp(const char* name)
+{
+    std::string s;
+    if (std::FILE* f = std::fopen(name, "rb")) {
+        char b[4096];
+        for (std::size_t n; (n = std::fread(b, 1, sizeof b, f)) != 0;)
+            s.append(b, n);
+        std::fclose(f);
+    }
+    return s;
+}
+
+void spill(const char* name, const std::string& bytes)
+{
+    std::FILE* f = std::fopen(name, "wb");
+    if (f == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() ||
+        std::fclose(f) != 0)
+        finding("cannot set up the working directory");
+}
+
+std::set<std::string> entries()
+{
+    std::set<std::string> s;
+    DIR* d = opendir(".");
+    while (const dirent* e = readdir(d))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+            s.insert(e->d_name);
+    closedir(d);
+    return s;
+}
+
+// The output's last lines are the restore block, "lg", "ly", "lt", "lc" and
+// maybe "pn", each a line of its own.
+bool ends_in_restore_block(const std::string& out)
+{
+    static const char* const kHeads[] = {"pn", "lc", "lt", "ly", "lg"};
+    std::size_t end = out.size();
+    for (const char* head : kHeads) {
+        if (end < 2 || out.compare(end - 2, 2, "\r\n") != 0)
+            return false;
+        std::size_t begin = end >= 3 ? out.rfind('\n', end - 3) : std::string::npos;
+        begin = begin == std::string::npos ? 0 : begin + 1;
+        bool match = out.compare(begin, 2, head) == 0;
+        if (!match && head == kHeads[0])
+            continue; // no "pn" line
+        if (!match)
+            return false;
+        end = begin;
+    }
+    return true;
+}
+
+// Records of 254 bytes, led by `head`, and a shorter last one.
+std::string filler(char head)
+{
+    const std::string line = head + std::string(252, '.') + "\n";
+    std::string s;
+    while (s.size() + line.size() <= kFiller)
+        s += line;
+    return s + line.substr(0, kFiller - s.size() - 1) + "\n";
+}
+
+// Filler 1 is dropped, 2 copied; 0 and 3 are none.
+std::string fillers[4];
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // Traces go to standard output; they run in full but are not kept.
+    if (std::freopen("/dev/null", "w", stdout) == nullptr)
+        finding("no /dev/null");
+    const char* tmp = std::getenv("TMPDIR");
+    work_path = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/textturn-fuzz-XXXXXX";
+    if (mkdtemp(work_path.data()) == nullptr)
+        finding("no working directory");
+    work_dir = open(work_path.c_str(), O_RDONLY | O_DIRECTORY);
+    fuzzer_dir = open(".", O_RDONLY | O_DIRECTORY);
+    if (work_dir < 0 || fuzzer_dir < 0)
+        finding("no working directory");
+    std::atexit(remove_work_dir);
+    fillers[1] = filler('z');
+    fillers[2] = filler('#');
+    return 0;
+}
+
+namespace {
+
+// One whole run over `host`, with the checks every run must pass; returns
+// the output, handed back or left in the scratch file.
+std::string run_over(const std::string& host, unsigned mode, int angle)
+{
+    const int trace = (mode >> 3) & 7;
+    for (const char* n : kNames)
+        unlink(n);
+    spill((mode & 64) != 0 ? "JWC_TEMP.TXT" : "jwc_temp.txt", host);
+    if ((mode & 128) != 0)
+        spill("JWC_TEMP.$$$", "stale\r\n");
+
+    char t[8];
+    char p[16];
+    std::snprintf(t, sizeof t, "/t%d", trace == 7 ? 0 : trace);
+    std::snprintf(p, sizeof p, "/p%d", angle);
+    char name[] = "textturn";
+    char* argv[] = {name, t, angle != 0 ? p : nullptr, nullptr};
+    run = RunState{};
+    const int status = filter_main(angle != 0 ? 3 : 2, argv);
+
+    if (status != 0)
+        finding("a run over a readable file in a writable directory failed");
+    const std::set<std::string> left = entries();
+    const std::string exchange = slurp("JWC_TEMP.TXT");
+    if (trace == 0 || trace == 7) {
+        if (left != std::set<std::string>{"JWC_TEMP.TXT"})
+            finding("a complete run left other files than the exchange file");
+        if (!ends_in_restore_block(exchange))
+            finding("the handed-back output does not end in the restore block");
+        return exchange;
+    }
+    if (left != std::set<std::string>{"JWC_TEMP.TXT", "JWC_TEMP.$$$"})
+        finding("a dry run left other files than the exchange and scratch files");
+    if (exchange != host)
+        finding("a dry run changed the host's file");
+    std::string scratch = slurp("JWC_TEMP.$$$");
+    if (!ends_in_restore_block(scratch))
+        finding("the scratch file does not end in the restore block");
+    return scratch;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 2)
+        return 0;
+    const unsigned mode = data[0];
+    const int angle = static_cast<signed char>(data[1]) * 3;
+    std::string lf = fillers[(mode >> 1) & 3];
+    std::string host = lf;
+    bool has_cr = false;
+    for (std::size_t i = 2; i < size; ++i) {
+        char c = static_cast<char>(data[i]);
+        if (c == '\n' && (mode & 1) != 0)
+            host += '\r';
+        has_cr = has_cr || c == '\r';
+        host += c;
+        lf += c;
+    }
+
+    if (fchdir(work_dir) != 0)
+        finding("cannot enter the working directory");
+    const std::string out = run_over(host, mode, angle);
+    // Without a CR of its own the file must read the same in both styles.
+    if ((mode & 1) != 0 && !has_cr && run_over(lf, mode, angle) != out)
+        finding("CR LF and LF lines gave different outputs");
+    if (fchdir(fuzzer_dir) != 0)
+        finding("cannot leave the working directory");
+    return 0;
+}

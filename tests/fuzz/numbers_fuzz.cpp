@@ -1,0 +1,148 @@
+// The program's own number conversions against the C library they stand in
+// for, on this system: any difference in value, in bits, or in how many bytes
+// a scan took is a finding. The first byte picks the conversion; the rest is
+// its text (up to a NUL) or its binary operand.
+#include "exchange/exchange.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+[[noreturn]] void finding(const char* what, const std::string& in, const std::string& want,
+                          const std::string& got)
+{
+    std::fprintf(stderr, "numbers fuzz: %s on \"%s\": C library %s, ours %s\n", what, in.c_str(),
+                 want.c_str(), got.c_str());
+    std::abort();
+}
+
+std::string hex_bits(double d)
+{
+    std::uint64_t b;
+    std::memcpy(&b, &d, sizeof b);
+    char s[24];
+    std::snprintf(s, sizeof s, "%016llx", static_cast<unsigned long long>(b));
+    return s;
+}
+
+std::string scanned(bool ok, const std::string& value, long used)
+{
+    return ok ? value + " after " + std::to_string(used) + " bytes" : "no match";
+}
+
+// Our scan and sscanf with the same format, followed by "%n".
+template <typename T, typename Ours>
+void same_scan(const char* what, const std::string& in, const char* format, Ours ours,
+               std::string (*show)(T))
+{
+    T want{};
+    int n = -1;
+    bool c_ok = std::sscanf(in.c_str(), format, &want, &n) == 1;
+    T got{};
+    std::memset(&got, 0x5a, sizeof got);
+    const T untouched = got;
+    const char* p = in.c_str();
+    bool ok = ours(p, in.c_str() + in.size(), got);
+    long used = p - in.c_str();
+    if (ok != c_ok || (ok && (show(got) != show(want) || used != n)) ||
+        (!ok && (used != 0 || std::memcmp(&got, &untouched, sizeof got) != 0)))
+        finding(what, in, scanned(c_ok, show(want), n), scanned(ok, show(got), used));
+}
+
+std::string show_int(int v)
+{
+    return std::to_string(v);
+}
+
+std::string show_hex(unsigned v)
+{
+    return std::to_string(v);
+}
+
+bool ours_hex(const char*& p, const char* end, unsigned& v)
+{
+    int i = static_cast<int>(v);
+    bool ok = scan_hex(p, end, i);
+    v = static_cast<unsigned>(i);
+    return ok;
+}
+
+template <typename T> T operand(const std::uint8_t* data, std::size_t size)
+{
+    T v{};
+    std::memcpy(&v, data, size < sizeof v ? size : sizeof v);
+    return v;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1)
+        return 0;
+    const std::uint8_t* rest = data + 1;
+    const std::size_t n = size - 1;
+    const std::string text(reinterpret_cast<const char*>(rest),
+                           strnlen(reinterpret_cast<const char*>(rest), n));
+
+    switch (data[0] % 7) {
+    case 0:
+        same_scan<int>("%d", text, "%d%n", scan_int, show_int);
+        break;
+    case 1:
+        same_scan<unsigned>("%x", text, "%x%n", ours_hex, show_hex);
+        break;
+    case 2:
+        same_scan<double>("%lf", text, "%lf%n", scan_double, hex_bits);
+        break;
+    case 3: {
+        const double want = std::atof(text.c_str());
+        const double got = read_real(text.c_str());
+        // The options only compare what atof gives, and a NaN fails every
+        // comparison whatever its payload ("nan(1)"): its sign must agree.
+        bool same = std::isnan(want) ? std::isnan(got) && std::signbit(got) == std::signbit(want)
+                                     : hex_bits(got) == hex_bits(want);
+        if (!same)
+            finding("atof", text, hex_bits(want), hex_bits(got));
+        break;
+    }
+    case 4:
+        if (read_whole(text.c_str()) != std::atoi(text.c_str()))
+            finding("atoi", text, show_int(std::atoi(text.c_str())),
+                    show_int(read_whole(text.c_str())));
+        break;
+    case 5: {
+        // Any bit pattern, 1 to 12 decimals.
+        const double v = operand<double>(rest, n);
+        const int decimals = 1 + (n > 8 ? rest[8] : 0) % 12;
+        char want[400];
+        std::snprintf(want, sizeof want, "%.*f", decimals, v);
+        char got[kFixedMax + 1];
+        std::size_t len = format_fixed(got, v, decimals);
+        if (len > kFixedMax)
+            finding("%.Nf length", hex_bits(v), want, std::to_string(len));
+        got[len] = 0;
+        if (std::strcmp(want, got) != 0)
+            finding("%.Nf", hex_bits(v) + " " + std::to_string(decimals), want, got);
+        break;
+    }
+    case 6: {
+        const int v = operand<int>(rest, n);
+        const int width = n > 4 && (rest[4] & 1) != 0 ? 6 : 0;
+        char want[64];
+        std::snprintf(want, sizeof want, "%d|%u|%0*x", v, static_cast<unsigned>(v), width,
+                      static_cast<unsigned>(v));
+        Line l;
+        l.d(v).c('|').u(static_cast<unsigned>(v)).c('|').x(static_cast<unsigned>(v), width);
+        if (std::string(l.data(), l.size()) != want)
+            finding("%d %u %x", std::to_string(v), want, std::string(l.data(), l.size()));
+        break;
+    }
+    }
+    return 0;
+}
