@@ -51,7 +51,7 @@ for f in tests/cases/*/args; do
   tr '\n' '\0' <"$f" >"$corpus/options/$(basename "$(dirname "$f")")"
 done
 i=0
-for n in $(cat tests/cases/*/in/* tests/cases/*/args | tr -d '\r' |
+for n in $(cat tests/cases/*/in/* tests/cases/*/args 2>/dev/null | tr -d '\r' |
            grep -aoE '[-+]?[0-9.][0-9a-fA-FxX.eEpP+-]*' | sort -u | head -n 200); do
   for kind in 0 1 2 3 4; do
     i=$((i + 1))
