@@ -35,12 +35,9 @@ const TurnCase kTurns[] = {
     {"near_end_pick", 0, 0, 30, 0, 29, 1, "0.455767410 5.209445330 29.544232590 -5.209445330"},
 };
 
-class Turn : public ::testing::TestWithParam<TurnCase> {};
-
-TEST_P(Turn, KeepsTheNearestAnchorInPlace)
+// The text record and the pick as the reader would have stored them.
+void store(const TurnCase& c)
 {
-    const TurnCase& c = GetParam();
-    support::Output out;
     run.ChX = c.x;
     run.ChY = c.y;
     run.ChDX = c.dx;
@@ -48,6 +45,15 @@ TEST_P(Turn, KeepsTheNearestAnchorInPlace)
     run.HPOINTx = c.hx;
     run.HPOINTy = c.hy;
     std::strcpy(reinterpret_cast<char*>(run.ChSTR0), "ABC\n");
+}
+
+class Turn : public ::testing::TestWithParam<TurnCase> {};
+
+TEST_P(Turn, KeepsTheNearestAnchorInPlace)
+{
+    const TurnCase& c = GetParam();
+    support::Output out;
+    store(c);
     EXPECT_EQ(CHR_PRO(0), 0);
     EXPECT_EQ(out.output(), std::string("ch ") + c.written + " \"ABC\r\n");
 }
@@ -66,13 +72,7 @@ TEST(Turn, KeepsNoAngleOfAnEarlierText)
     for (int pass = 0; pass < 3; ++pass)
         for (std::size_t k = 0; k < std::size(kTurns); ++k) {
             const TurnCase& c = kTurns[pass == 1 ? std::size(kTurns) - 1 - k : k];
-            run.ChX = c.x;
-            run.ChY = c.y;
-            run.ChDX = c.dx;
-            run.ChDY = c.dy;
-            run.HPOINTx = c.hx;
-            run.HPOINTy = c.hy;
-            std::strcpy(reinterpret_cast<char*>(run.ChSTR0), "ABC\n");
+            store(c);
             CHR_PRO(0);
             want += std::string("ch ") + c.written + " \"ABC\r\n";
         }
