@@ -20,10 +20,6 @@ namespace {
 // The longest text a record carries; longer ones are cut, by bytes.
 constexpr int kTextMax = 231;
 
-// Head and text bytes that a text record built in place may have: with its
-// numbers the line stays well inside Line's 4 KiB.
-constexpr std::size_t kDirectMax = 2048;
-
 void trace_text()
 {
     Line().s("\n#----- KOVRAN()  command /P(").f(run.ANGLE, 2).s(")\n").to(stdout);
@@ -208,32 +204,66 @@ int KOVRAN(unsigned int)
     return 0;
 }
 
+namespace {
+
+// The run's own text, a word at a time up to its end: ChSTR is a whole
+// number of words long, so no read leaves it. o has room for all of it.
+// Returns the end of the copy, or nullptr when the text holds a LF or
+// fills the buffer without a NUL, which the general path handles.
+char* put_run_text(char* o)
+{
+    static_assert(sizeof run.ChSTR % 8 == 0, "ChSTR is read by words");
+    const unsigned char* t = run.ChSTR;
+    std::size_t i = 0;
+    for (; i < sizeof run.ChSTR; i += 8) {
+        std::uint64_t w = load8(t + i);
+        store8(reinterpret_cast<unsigned char*>(o + i), w);
+        // The first byte below 14 (NUL, LF and CR among them) is flagged
+        // exactly; the flags above it may be false.
+        std::uint64_t low = (w - 0x0E0E0E0E0E0E0E0E) & ~w & 0x8080808080808080;
+        if (low != 0) {
+            i += __builtin_ctzll(low) / 8;
+            break;
+        }
+    }
+    for (; i < sizeof run.ChSTR; ++i) {
+        unsigned char c = t[i];
+        if (c == 0)
+            return o + i;
+        if (c == '\n')
+            return nullptr;
+        o[i] = static_cast<char>(c);
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void MojiOutSS(const char* head, double x, double y, double dx, double dy,
                const unsigned char* text)
 {
-    const char* t = reinterpret_cast<const char*>(text);
-    std::size_t head_n = std::strlen(head);
-    std::size_t text_n = std::strlen(t);
-    // Every text goes out here, so the record is built straight into the
-    // output's buffer. A Line makes the same bytes; it is left for heads and
-    // texts long enough that it would cut them.
-    if (head_n + text_n <= kDirectMax) {
-        char* start = run.fpw->line_room(head_n + text_n + 4 * (1 + kFixedMax) + 3);
+    // Every text goes out here, so the run's own text record is built
+    // straight into the output's buffer, its line ended there. A Line makes
+    // the same bytes; it is left for other texts, for heads longer than
+    // two bytes and for line feeds, which it turns into CR LF.
+    std::size_t head_n = head[0] == 0 ? 0 : head[1] == 0 ? 1 : 2;
+    if (text == run.ChSTR && head[head_n] == 0 && (head_n < 2 || head[1] != '\n')) {
+        char* start = run.fpw->line_room(2 + 4 * (1 + kFixedMax) + 2 + sizeof run.ChSTR);
         char* o = start;
-        std::memcpy(o, head, head_n);
-        o += head_n;
+        for (std::size_t i = 0; i < head_n; ++i)
+            *o++ = head[i];
         for (double v : {x, y, dx, dy}) {
             *o++ = ' ';
             o += format_fixed(o, v, 9);
         }
         *o++ = ' ';
         *o++ = '"';
-        std::memcpy(o, t, text_n);
-        o += text_n;
-        *o++ = '\n';
-        run.fpw->take_line(static_cast<std::size_t>(o - start));
-        return;
+        if (char* end = put_run_text(o)) {
+            run.fpw->take_ended_line(static_cast<std::size_t>(end - start));
+            return;
+        }
     }
+    const char* t = reinterpret_cast<const char*>(text);
     Line(run.fpw)
         .s(head)
         .c(' ')
