@@ -486,7 +486,8 @@ constexpr std::ptrdiff_t kQuickRoom = 20;
 // for anything else.
 __attribute__((always_inline)) inline const char* quick_plain(const char* p, double& v)
 {
-    // A lone 0, the commonest number of all.
+    // A lone 0, as a direction along an axis has one: the blank and the 0
+    // in one compare (the first byte is the low one).
     std::uint16_t head;
     std::memcpy(&head, p, sizeof head);
     if (head == (' ' | '0' << 8) && ends_number(p[2], QuickTables::kEndsWhole)) {
@@ -606,14 +607,15 @@ bool scan_plain(const char*& p, const char* end, double& v)
     return true;
 }
 
+// One number, as "%lf" takes it.
 bool scan_any(const char*& p, const char* end, double& v)
 {
     return scan_plain(p, end, v) || scan_real(p, end, v, false);
 }
 
-// The numbers from v[i] on, from q, by scan_plain or scan_real: what
-// scan_doubles leaves. Out of line, so that the loop of the quick numbers
-// calls nothing and keeps its values in the registers that need no saving.
+// The numbers from v[i] on, from q, by scan_plain or scan_real: where
+// scan_doubles has no room for the quick path. Out of line, so that its
+// loop keeps to the registers that need no saving.
 __attribute__((noinline)) int scan_rest(const char*& p, const char* q, const char* end,
                                         double* const* v, int i, int n)
 {
@@ -625,7 +627,8 @@ __attribute__((noinline)) int scan_rest(const char*& p, const char* q, const cha
 
 #if defined(__SSE2__)
 // scan_doubles for `count` numbers, which a loop of a known length reads
-// without counting: the four of a text record, or one.
+// without counting: the four of a text record, or one. A number that
+// quick_plain leaves goes to scan_plain and scan_real.
 template <int count>
 __attribute__((always_inline)) inline int scan_quick(const char*& p, const char* end,
                                                      double* const* v)
@@ -659,10 +662,17 @@ __attribute__((always_inline)) inline int scan_quick(const char*& p, const char*
         double x;
         const char* stop = quick_plain(q, x);
         if (__builtin_expect(stop == nullptr, 0)) {
-            q = reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(q) - moved);
-            return scan_rest(p, q, end, v, i, count);
+            // The one number by scan_plain or scan_real, in the record.
+            const char* r =
+                reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(q) - moved);
+            if (!scan_any(r, end, *v[i])) {
+                p = r;
+                return i;
+            }
+            stop = reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(r) + moved);
+        } else {
+            *v[i] = x;
         }
-        *v[i] = x;
         q = stop;
     }
     p = reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(q) - moved);

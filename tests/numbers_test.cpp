@@ -146,14 +146,14 @@ struct RecordScan {
     std::string rest;
 };
 
-RecordScan scan_record(const std::string& record, int n = 4)
+RecordScan scan_record(const std::string& record)
 {
     std::vector<char> bytes(record.begin(), record.end());
     RecordScan got{0, {-99, -99, -99, -99}, ""};
     double* const fields[] = {&got.values[0], &got.values[1], &got.values[2], &got.values[3]};
     const char* p = bytes.data();
     const char* end = p + bytes.size();
-    got.count = scan_doubles(p, end, fields, n);
+    got.count = scan_doubles(p, end, fields, 4);
     got.rest.assign(p, end);
     return got;
 }
@@ -199,7 +199,14 @@ const RecordCase kRecords[] = {
      4,
      {9007.199254740993, -90071992.54740993, -9999999999999999.0, 9007199254740991.0},
      kText},
-    {" 1652.07022802634 -3224.19442948073 1.5 2.5e1", 4, {1652.07022802634, -3224.19442948073, 1.5, 25.0}, ""},
+    {" 1652.07022802634 -3224.19442948073 1.5 2.5e1",
+     4,
+     {1652.07022802634, -3224.19442948073, 1.5, 25.0},
+     ""},
+    {" 1652.07022802634 -3224.19442948073 1.5e1 2.5",
+     4,
+     {1652.07022802634, -3224.19442948073, 15.0, 2.5},
+     ""},
     {" 1.5e3 0x1p3 inf 2.5" + kText, 4, {1500.0, 8.0, HUGE_VAL, 2.5}, kText},
     {" +1.5 .5 -.5 5." + kText, 4, {1.5, 0.5, -0.5, 5.0}, kText},
     {"\t1.25  2.5\t\t-3.75 \n4" + kText, 4, {1.25, 2.5, -3.75, 4.0}, kText},
@@ -436,12 +443,39 @@ TEST(AgainstTheCLibrary, ScanMatchesScanfOnLongDecimals)
 // 2^53, and now and then a form that only scanf's other rules take.
 std::string record_number(std::mt19937_64& rng)
 {
-    static const char* const odd[] = {
-        ".5",   "-.5",   "5.",       "-5.",      ".",        "-",    "+",     "+1.5", "1e5",
-        "1.5e-3", "1.5E", "2.e1",    "0x1p3",    "0X1.8P1",  "0x",   "0xg",   "inf",  "-inf",
-        "infinity", "infinit", "nan", "-NaN",    "12x",      "1.5x", "00.5",  "007",  "0.",
-        "-0",   "9007199254740993", "9007199254740992.5", "-9007199254740995.0",
-        "18446744073709551616", "0.9999999999999999999"};
+    static const char* const odd[] = {".5",
+                                      "-.5",
+                                      "5.",
+                                      "-5.",
+                                      ".",
+                                      "-",
+                                      "+",
+                                      "+1.5",
+                                      "1e5",
+                                      "1.5e-3",
+                                      "1.5E",
+                                      "2.e1",
+                                      "0x1p3",
+                                      "0X1.8P1",
+                                      "0x",
+                                      "0xg",
+                                      "inf",
+                                      "-inf",
+                                      "infinity",
+                                      "infinit",
+                                      "nan",
+                                      "-NaN",
+                                      "12x",
+                                      "1.5x",
+                                      "00.5",
+                                      "007",
+                                      "0.",
+                                      "-0",
+                                      "9007199254740993",
+                                      "9007199254740992.5",
+                                      "-9007199254740995.0",
+                                      "18446744073709551616",
+                                      "0.9999999999999999999"};
     std::string s;
     switch (rng() % 8) {
     case 0:
