@@ -415,21 +415,46 @@ bool scan_real(const char*& p, const char* end, double& v, bool atof)
 }
 
 #if defined(__SSE2__)
-// Lanes 0 to k - 1 of sixteen set, for k from 0 to 16.
-struct LanePrefixes {
-    unsigned char lanes[17][16];
-    constexpr LanePrefixes() : lanes()
+// The tables of quick_plain, together, so that one register finds them all.
+struct alignas(16) QuickTables {
+    // Lanes 0 to k - 1 of sixteen set, for k from 0 to 16.
+    unsigned char below[17][16];
+    // A word of two digit values a and b (a the first) is a + 256 b; times
+    // 0x0A01 its high byte is 10 a + b, and times 0x0A00 it is 10 a
+    // whatever b is. For n digits, the words of the lanes from n on are
+    // taken times 0 or 0x0A00: what lies there counts for nothing.
+    std::uint16_t pairs[17][8];
+    // 10^(16 - k) and its negative: sixteen lanes that hold k whole digits
+    // and then decimals are the number times this, and the sign comes with
+    // the division.
+    double scale[17][2];
+    // The bytes after which a number ends (kEndsDecimals): no digit, and
+    // neither the e of an exponent nor the x of "0x"; after whole digits
+    // (kEndsWhole) not the point either.
+    unsigned char ends[256];
+    constexpr QuickTables() : below(), pairs(), scale(), ends()
     {
-        for (int k = 0; k <= 16; ++k)
+        double ten = 1;
+        for (int k = 16; k >= 0; --k, ten *= 10) {
             for (int i = 0; i < k; ++i)
-                lanes[k][i] = 0xFF;
+                below[k][i] = 0xFF;
+            for (int j = 0; j < 8; ++j)
+                pairs[k][j] = 2 * j + 1 < k ? 0x0A01 : 2 * j < k ? 0x0A00 : 0;
+            scale[k][0] = ten;
+            scale[k][1] = -ten;
+        }
+        for (int c = 0; c < 256; ++c)
+            if (!(c >= '0' && c <= '9') && (c | 0x20) != 'e' && (c | 0x20) != 'x')
+                ends[c] = c == '.' ? kEndsDecimals : kEndsDecimals | kEndsWhole;
     }
+    static constexpr unsigned char kEndsDecimals = 1;
+    static constexpr unsigned char kEndsWhole = 2;
 };
-constexpr LanePrefixes kLanePrefixes;
+constexpr QuickTables kQuick;
 
-__m128i lanes_below(int k)
+bool ends_number(char c, unsigned char after = QuickTables::kEndsDecimals)
 {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLanePrefixes.lanes[k]));
+    return (kQuick.ends[static_cast<unsigned char>(c)] & after) != 0;
 }
 
 // 5^-k modulo 2^64 (5^k is odd; Newton's steps double the bits that are
@@ -450,64 +475,85 @@ struct FiveInverses {
 };
 constexpr FiveInverses kFiveInverses;
 
-// The bytes of v that are not digits, as bits, with the 16 bits above set.
-unsigned not_digits(__m128i v)
-{
-    __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
-    return ~static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)));
-}
+// What quick_plain may read from where it starts: a blank, a minus, 16
+// digits and the point, and the byte after them.
+constexpr std::ptrdiff_t kQuickRoom = 20;
 
-// Sixteen digit values, one a byte, lane 0 the first, as one number: pairs,
-// fours and eights by multiply-adds of neighbouring lanes.
-std::uint64_t sixteen_value(__m128i d)
+// A plain decimal at p as scan_plain takes it, when it has one blank at
+// most, some whole digits and 16 digits at most, kQuickRoom bytes readable:
+// the digits in one vector, the decimals moved down a lane over the point
+// by a second load from the byte after the first. Returns the end, nullptr
+// for anything else.
+__attribute__((always_inline)) inline const char* quick_plain(const char* p, double& v)
 {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i tens = _mm_set1_epi32(0x0001000A);
-    __m128i pairs = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(d, zero), tens),
-                                    _mm_madd_epi16(_mm_unpackhi_epi8(d, zero), tens));
-    __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064));
-    __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(0x00012710));
-    auto first = static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights));
-    auto second = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
-    return first * std::uint64_t{100000000} + second;
-}
-
-// A plain decimal of up to 16 digits at q, 18 bytes readable: the digits in
-// one vector with the point left out, the decimals moved down a lane by a
-// second load from the byte after q. Returns the end, nullptr for anything
-// else.
-const char* sixteen_digits(const char* q, std::uint64_t& sum, int& count, int& decimals)
-{
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-    unsigned other = not_digits(v);
-    int whole = __builtin_ctz(other);
-    __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
-    __m128i lanes;
-    int n;
+    // A lone 0, as a direction along an axis has one: the blank and the 0
+    // in one compare (the first byte is the low one).
+    std::uint16_t head;
+    std::memcpy(&head, p, sizeof head);
+    if (head == (' ' | '0' << 8) && ends_number(p[2], QuickTables::kEndsWhole)) {
+        v = 0.0;
+        return p + 2;
+    }
+    const char* q = p + (*p == ' ');
+    std::size_t neg = *q == '-';
+    q += neg;
+    const __m128i zeros = _mm_set1_epi8('0');
+    __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), zeros);
+    // A bit for each byte that is no digit, the bytes past the vector too.
+    std::uint64_t other = ~static_cast<std::uint64_t>(static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d))));
+    auto whole = static_cast<std::size_t>(__builtin_ctzll(other));
+    std::size_t n;
     const char* stop;
-    if (whole < 16 && q[whole] == '.') {
-        __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
-        n = __builtin_ctz(not_digits(w) & ~((1u << whole) - 1));
-        if (n == 16 && is_digit(q[17]))
+    __m128i lanes;
+    if (q[whole] == '.') {
+        // ".5" and 16 whole digits are left to scan_plain.
+        if ((whole & 15) == 0)
             return nullptr;
-        __m128i kept = lanes_below(whole);
-        __m128i moved = _mm_and_si128(_mm_sub_epi8(w, _mm_set1_epi8('0')), lanes_below(n));
-        lanes = _mm_or_si128(_mm_and_si128(d, kept), _mm_andnot_si128(kept, moved));
-        decimals = n - whole;
-        stop = q + 1 + n;
+        // The first byte after the point that is no digit, if the vector
+        // holds it; else the byte after the last lane may be the 16th digit.
+        auto after = static_cast<std::size_t>(__builtin_ctzll(other ^ (std::uint64_t{1} << whole)));
+        n = after - 1;
+        stop = q + after;
+        if (!ends_number(*stop)) {
+            if (!is_digit(*stop) || !ends_number(stop[1]))
+                return nullptr;
+            ++n;
+            ++stop;
+        }
+        __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
+        __m128i moved = _mm_sub_epi8(next, zeros);
+        __m128i kept = _mm_load_si128(reinterpret_cast<const __m128i*>(kQuick.below[whole]));
+        lanes = _mm_add_epi8(moved, _mm_and_si128(_mm_sub_epi8(d, moved), kept));
     } else {
-        if (whole == 16)
+        if (whole == 0 || !ends_number(q[whole]))
             return nullptr;
         n = whole;
-        lanes = _mm_and_si128(d, lanes_below(n));
-        decimals = 0;
-        stop = q + n;
+        stop = q + whole;
+        lanes = d;
     }
-    // The value of the lanes is the number times 10^(16 - n).
-    std::uint64_t scaled = sixteen_value(lanes);
-    sum = (scaled >> (16 - n)) * kFiveInverses.at[16 - n];
-    count = n;
+    // Pairs, fours and eights of digits by multiplications of neighbouring
+    // lanes; the value of the lanes is the number times 10^(16 - whole).
+    __m128i weights = _mm_load_si128(reinterpret_cast<const __m128i*>(kQuick.pairs[n]));
+    __m128i pairs = _mm_srli_epi16(_mm_mullo_epi16(lanes, weights), 8);
+    __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064));
+    __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(0x00012710));
+    // The two eights add up exactly in a double while the sum is below
+    // 2^53, and then the number is one correctly rounded division.
+    __m128d halves = _mm_cvtepi32_pd(eights);
+    double scaled = _mm_cvtsd_f64(halves) * 1e8 + _mm_cvtsd_f64(_mm_unpackhi_pd(halves, halves));
+    if (scaled < 0x1p53) {
+        v = scaled / kQuick.scale[whole][neg];
+        return stop;
+    }
+    auto first = static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights));
+    auto second = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+    std::uint64_t all = first * std::uint64_t{100000000} + second;
+    std::uint64_t sum = (all >> (16 - n)) * kFiveInverses.at[16 - n];
+    if (sum > kExactWhole)
+        return nullptr;
+    double x = static_cast<double>(sum) / kPow10Real[n - whole];
+    v = neg ? -x : x;
     return stop;
 }
 #endif
@@ -519,18 +565,6 @@ const char* plain_digits(const char* q, const char* end, std::uint64_t& sum,
                          std::ptrdiff_t& count, std::ptrdiff_t& decimals)
 {
     const char* m = q;
-#if defined(__SSE2__)
-    if (end - q >= 18) {
-        int n = 0;
-        int after_point = 0;
-        const char* stop = sixteen_digits(q, sum, n, after_point);
-        if (stop != nullptr) {
-            count = n;
-            decimals = after_point;
-            return stop;
-        }
-    }
-#endif
     sum = 0;
     q = add_digits(q, end, sum);
     count = q - m;
@@ -573,6 +607,79 @@ bool scan_plain(const char*& p, const char* end, double& v)
     return true;
 }
 
+// One number, as "%lf" takes it.
+bool scan_any(const char*& p, const char* end, double& v)
+{
+    return scan_plain(p, end, v) || scan_real(p, end, v, false);
+}
+
+// The numbers from v[i] on, from q, by scan_plain or scan_real: where
+// scan_doubles has no room for the quick path. Out of line, so that its
+// loop keeps to the registers that need no saving.
+__attribute__((noinline)) int scan_rest(const char*& p, const char* q, const char* end,
+                                        double* const* v, int i, int n)
+{
+    while (i < n && scan_any(q, end, *v[i]))
+        ++i;
+    p = q;
+    return i;
+}
+
+#if defined(__SSE2__)
+// scan_doubles for `count` numbers, which a loop of a known length reads
+// without counting: the four of a text record, or one. A number that
+// quick_plain leaves goes to scan_plain and scan_real.
+template <int count>
+__attribute__((always_inline)) inline int scan_quick(const char*& p, const char* end,
+                                                     double* const* v)
+{
+    if (end - p < kQuickRoom)
+        return scan_rest(p, p, end, v, 0, count);
+    // Near the end of the record, quick_plain reads from a copy of its last
+    // 32 bytes with NULs after them, for a NUL ends a number as the end
+    // does. Then q and last point into the copy, `moved` bytes from where
+    // they are in the record.
+    alignas(16) char tail[64];
+    std::uintptr_t moved = 0;
+    const char* q = p;
+    const char* last = end - kQuickRoom; // where quick_plain may start
+#pragma GCC unroll 4
+    for (int i = 0; i < count; ++i) {
+        if (__builtin_expect(q > last, 0)) {
+            if (end - p < 32)
+                return scan_rest(p, q, end, v, i, count);
+            const __m128i none = _mm_setzero_si128();
+            auto* t = reinterpret_cast<__m128i*>(tail);
+            _mm_store_si128(t, _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 32)));
+            _mm_store_si128(t + 1, _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16)));
+            _mm_store_si128(t + 2, none);
+            _mm_store_si128(t + 3, none);
+            moved =
+                reinterpret_cast<std::uintptr_t>(tail + 32) - reinterpret_cast<std::uintptr_t>(end);
+            q = tail + 32 - (end - q);
+            last = tail + sizeof tail - kQuickRoom;
+        }
+        double x;
+        const char* stop = quick_plain(q, x);
+        if (__builtin_expect(stop == nullptr, 0)) {
+            // The one number by scan_plain or scan_real, in the record.
+            const char* r =
+                reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(q) - moved);
+            if (!scan_any(r, end, *v[i])) {
+                p = r;
+                return i;
+            }
+            stop = reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(r) + moved);
+        } else {
+            *v[i] = x;
+        }
+        q = stop;
+    }
+    p = reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(q) - moved);
+    return count;
+}
+#endif
+
 } // namespace
 
 bool scan_int(const char*& p, const char* end, int& v)
@@ -587,10 +694,16 @@ bool scan_hex(const char*& p, const char* end, int& v)
 
 int scan_doubles(const char*& p, const char* end, double* const* v, int n)
 {
+#if defined(__SSE2__)
+    if (n == 4)
+        return scan_quick<4>(p, end, v);
     int i = 0;
-    while (i < n && (scan_plain(p, end, *v[i]) || scan_real(p, end, *v[i], false)))
+    while (i < n && scan_quick<1>(p, end, v + i) == 1)
         ++i;
     return i;
+#else
+    return scan_rest(p, p, end, v, 0, n);
+#endif
 }
 
 bool scan_double(const char*& p, const char* end, double& v)

@@ -138,6 +138,121 @@ TEST(ScanDouble, LongHexMantissaDecidesTheOverflow)
     }
 }
 
+// Records as the reader hands them to scan_doubles: the buffer ends where the
+// record does, so that a sanitizer sees any byte read past it.
+struct RecordScan {
+    int count;
+    double values[4];
+    std::string rest;
+};
+
+RecordScan scan_record(const std::string& record)
+{
+    std::vector<char> bytes(record.begin(), record.end());
+    RecordScan got{0, {-99, -99, -99, -99}, ""};
+    double* const fields[] = {&got.values[0], &got.values[1], &got.values[2], &got.values[3]};
+    const char* p = bytes.data();
+    const char* end = p + bytes.size();
+    got.count = scan_doubles(p, end, fields, 4);
+    got.rest.assign(p, end);
+    return got;
+}
+
+struct RecordCase {
+    std::string in;
+    int count;
+    double values[4];
+    std::string rest;
+};
+
+using namespace std::string_literals;
+const std::string kText = " \"abcdefghijklmnopqrstuvwxyz";
+
+// Four numbers and what follows them: far from the end and near it, at the
+// 16 digits one vector holds, and the forms the quick path leaves.
+const RecordCase kRecords[] = {
+    {" 3148.2814990359 4959.3617117487 20.907448925 17.99880666266 \"GL",
+     4,
+     {3148.2814990359, 4959.3617117487, 20.907448925, 17.99880666266},
+     " \"GL"},
+    {" 1652.07022802634 -3224.194429480730 36.5 0 \"A",
+     4,
+     {1652.07022802634, -3224.194429480730, 36.5, 0.0},
+     " \"A"},
+    {" 1.0 2.0 3.0 -2126.554782253150 \"", 4, {1.0, 2.0, 3.0, -2126.55478225315}, " \""},
+    {" 12.5 -7.25 0.5 123456.789", 4, {12.5, -7.25, 0.5, 123456.789}, ""},
+    {" 1234.5678 -0.000001 99.25 7", 4, {1234.5678, -0.000001, 99.25, 7.0}, ""},
+    {" 123.25 -4.5 6.75 8.125", 4, {123.25, -4.5, 6.75, 8.125}, ""},
+    {" 1 2 3 4", 4, {1.0, 2.0, 3.0, 4.0}, ""},
+    {" -0 0 -0.0 0.000" + kText, 4, {-0.0, 0.0, -0.0, 0.0}, kText},
+    {" 0.5 0x10 0. 0" + kText, 4, {0.5, 16.0, 0.0, 0.0}, kText},
+    {" 1234.567890123456 -9007199254740993 1234.5678901234567 9007199254740992.5" + kText,
+     4,
+     {1234.567890123456, -9007199254740992.0, 1234.5678901234567, 9007199254740992.0},
+     kText},
+    {" 1234567890123456 123456789012345.6 1.234567890123456e3 0.1234567890123456" + kText,
+     4,
+     {1234567890123456.0, 123456789012345.6, 1234.567890123456, 0.1234567890123456},
+     kText},
+    // The digits of 2^53 + 1, whose sum as a double rounds to 2^53.
+    {" 9007.199254740993 -90071992.54740993 -9999999999999999 9007199254740991.0" + kText,
+     4,
+     {9007.199254740993, -90071992.54740993, -9999999999999999.0, 9007199254740991.0},
+     kText},
+    {" 1652.07022802634 -3224.19442948073 1.5 2.5e1",
+     4,
+     {1652.07022802634, -3224.19442948073, 1.5, 25.0},
+     ""},
+    {" 1652.07022802634 -3224.19442948073 1.5e1 2.5",
+     4,
+     {1652.07022802634, -3224.19442948073, 15.0, 2.5},
+     ""},
+    {" 1.5e3 0x1p3 inf 2.5" + kText, 4, {1500.0, 8.0, HUGE_VAL, 2.5}, kText},
+    {" +1.5 .5 -.5 5." + kText, 4, {1.5, 0.5, -0.5, 5.0}, kText},
+    {"\t1.25  2.5\t\t-3.75 \n4" + kText, 4, {1.25, 2.5, -3.75, 4.0}, kText},
+    {" 12.5\0 3 4 5"s + kText, 1, {12.5, -99, -99, -99}, "\0 3 4 5"s + kText},
+    {" 12.5x 3 4 5" + kText, 1, {12.5, -99, -99, -99}, "x 3 4 5" + kText},
+    {" 1.5 - 2 3" + kText, 1, {1.5, -99, -99, -99}, " - 2 3" + kText},
+    {" 1.5 2.5 . 3" + kText, 2, {1.5, 2.5, -99, -99}, " . 3" + kText},
+};
+
+void PrintTo(const RecordCase& c, std::ostream* os)
+{
+    *os << '"' << c.in << '"';
+}
+
+class ScanDoubles : public ::testing::TestWithParam<RecordCase> {};
+
+TEST_P(ScanDoubles, ReadsARecordsNumbers)
+{
+    const RecordCase& c = GetParam();
+    RecordScan got = scan_record(c.in);
+    ASSERT_EQ(got.count, c.count) << c.in;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(bits_of(got.values[i]), bits_of(c.values[i])) << c.in << " #" << i;
+    EXPECT_EQ(got.rest, c.rest) << c.in;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScanDoubles, ::testing::ValuesIn(kRecords));
+
+// One number at a time takes the same as four at once.
+TEST(ScanDoubles, OneAtATimeAsFourAtOnce)
+{
+    for (const RecordCase& c : kRecords) {
+        std::vector<char> bytes(c.in.begin(), c.in.end());
+        const char* p = bytes.data();
+        const char* end = p + bytes.size();
+        int count = 0;
+        double v = -99;
+        while (count < 4 && scan_double(p, end, v)) {
+            EXPECT_EQ(bits_of(v), bits_of(c.values[count])) << c.in << " #" << count;
+            ++count;
+        }
+        EXPECT_EQ(count, c.count) << c.in;
+        EXPECT_EQ(std::string(p, end), c.rest) << c.in;
+    }
+}
+
 struct WholeCase {
     const char* in;
     bool ok_d;
@@ -320,6 +435,121 @@ TEST(AgainstTheCLibrary, ScanMatchesScanfOnLongDecimals)
         ASSERT_TRUE(scan_double(p, p + s.size(), got)) << s;
         ASSERT_EQ(bits_of(got), bits_of(want)) << s;
         ASSERT_EQ(p - s.c_str(), used) << s;
+    }
+}
+
+// A number as a record may hold one: mostly plain decimals of every length
+// up to past what a double tells apart, lone zeros and the neighbours of
+// 2^53, and now and then a form that only scanf's other rules take.
+std::string record_number(std::mt19937_64& rng)
+{
+    static const char* const odd[] = {".5",
+                                      "-.5",
+                                      "5.",
+                                      "-5.",
+                                      ".",
+                                      "-",
+                                      "+",
+                                      "+1.5",
+                                      "1e5",
+                                      "1.5e-3",
+                                      "1.5E",
+                                      "2.e1",
+                                      "0x1p3",
+                                      "0X1.8P1",
+                                      "0x",
+                                      "0xg",
+                                      "inf",
+                                      "-inf",
+                                      "infinity",
+                                      "infinit",
+                                      "nan",
+                                      "-NaN",
+                                      "12x",
+                                      "1.5x",
+                                      "00.5",
+                                      "007",
+                                      "0.",
+                                      "-0",
+                                      "9007199254740993",
+                                      "9007199254740992.5",
+                                      "-9007199254740995.0",
+                                      "18446744073709551616",
+                                      "0.9999999999999999999"};
+    std::string s;
+    switch (rng() % 8) {
+    case 0:
+        return "0";
+    case 1:
+        return odd[rng() % (sizeof odd / sizeof odd[0])];
+    case 2: {
+        // Random bytes of the characters numbers are made of.
+        const char alphabet[] = "0123456789+-.eExXpPiInN";
+        int n = 1 + static_cast<int>(rng() % 6);
+        for (int k = 0; k < n; ++k)
+            s += alphabet[rng() % (sizeof alphabet - 1)];
+        return s;
+    }
+    default: {
+        if (rng() % 4 == 0)
+            s += '-';
+        int whole = static_cast<int>(rng() % 3 == 0 ? rng() % 18 : rng() % 5);
+        int decimals = static_cast<int>(rng() % 3 == 0 ? rng() % 21 : 9 + rng() % 4);
+        for (int k = 0; k < whole; ++k)
+            s += static_cast<char>('0' + (k == 0 && rng() % 8 == 0 ? 9 : rng() % 10));
+        if (decimals > 0 || rng() % 4 == 0)
+            s += '.';
+        for (int k = 0; k < decimals; ++k)
+            s += static_cast<char>('0' + rng() % 10);
+        return s;
+    }
+    }
+}
+
+// Records of up to five numbers with blanks between them and a text or
+// nothing after them, read by scan_doubles from a buffer that ends with the
+// record, against a chain of sscanf.
+TEST(AgainstTheCLibrary, ScanDoublesMatchesAChainOfScanf)
+{
+    std::mt19937_64 rng(3148);
+    const char* const gaps[] = {" ", " ", " ", " ", "", "  ", "\t", " \n", "\r "};
+    for (int i = 0; i < 300000; ++i) {
+        std::string record;
+        int n = 1 + static_cast<int>(rng() % 5);
+        for (int k = 0; k < n; ++k)
+            record += gaps[rng() % (sizeof gaps / sizeof gaps[0])] + record_number(rng);
+        switch (rng() % 4) {
+        case 0:
+            break; // the record ends with the last number
+        case 1:
+            record += rng() % 2 == 0 ? std::string(1, '\0') + "5" : "e";
+            break;
+        default:
+            record += " \"" + std::string(rng() % 30, 'A');
+        }
+        std::vector<char> bytes(record.begin(), record.end());
+        double got[5] = {-99, -99, -99, -99, -99};
+        double* const fields[] = {&got[0], &got[1], &got[2], &got[3], &got[4]};
+        const char* p = bytes.data();
+        int count = scan_doubles(p, p + bytes.size(), fields, n);
+
+        const char* s = record.c_str();
+        int want_count = 0;
+        int at = 0;
+        for (; want_count < n; ++want_count) {
+            double want = -99;
+            int used = -1;
+            if (std::sscanf(s + at, "%lf%n", &want, &used) != 1)
+                break;
+            ASSERT_LT(want_count, count) << '"' << record << '"';
+            ASSERT_EQ(bits_of(got[want_count]), bits_of(want))
+                << '"' << record << "\" #" << want_count;
+            at += used;
+        }
+        ASSERT_EQ(count, want_count) << '"' << record << '"';
+        ASSERT_EQ(p - bytes.data(), at) << '"' << record << '"';
+        for (int k = count; k < 5; ++k)
+            ASSERT_EQ(got[k], -99) << '"' << record << '"';
     }
 }
 

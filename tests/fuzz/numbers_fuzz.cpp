@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -72,6 +73,41 @@ bool ours_hex(const char*& p, const char* end, unsigned& v)
     return ok;
 }
 
+// The text as a record of up to four numbers, read by scan_doubles from a
+// buffer that ends with it, against a chain of sscanf.
+void same_chain(const std::string& in)
+{
+    std::vector<char> bytes(in.begin(), in.end());
+    double got[4];
+    std::memset(got, 0x5a, sizeof got);
+    double* const fields[] = {&got[0], &got[1], &got[2], &got[3]};
+    const char* p = bytes.data();
+    int count = scan_doubles(p, p + bytes.size(), fields, 4);
+    long used = p - bytes.data();
+    int at = 0;
+    for (int i = 0; i < 4; ++i) {
+        double want = 0;
+        int n = -1;
+        bool ok = std::sscanf(in.c_str() + at, "%lf%n", &want, &n) == 1;
+        std::string what = "%lf #" + std::to_string(i);
+        if (ok != (i < count))
+            finding(what.c_str(), in, ok ? hex_bits(want) : "no match",
+                    i < count ? hex_bits(got[i]) : "no match");
+        if (!ok)
+            break;
+        if (hex_bits(got[i]) != hex_bits(want))
+            finding(what.c_str(), in, hex_bits(want), hex_bits(got[i]));
+        at += n;
+    }
+    if (used != at)
+        finding("%lf chain", in, std::to_string(at) + " bytes", std::to_string(used) + " bytes");
+    double untouched;
+    std::memset(&untouched, 0x5a, sizeof untouched);
+    for (int i = count; i < 4; ++i)
+        if (hex_bits(got[i]) != hex_bits(untouched))
+            finding("%lf chain", in, "no store", hex_bits(got[i]));
+}
+
 template <typename T> T operand(const std::uint8_t* data, std::size_t size)
 {
     T v{};
@@ -99,6 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case 2:
         same_scan<double>("%lf", text, "%lf%n", scan_double, hex_bits);
+        same_chain(text);
         break;
     case 3: {
         const double want = std::atof(text.c_str());
