@@ -224,7 +224,7 @@ void MojiOutSS(const char* head, double x, double y, double dx, double dy,
         o += head_n;
         for (double v : {x, y, dx, dy}) {
             *o++ = ' ';
-            o += format_fixed(o, v, 9);
+            o = fixed_nine(o, v);
         }
         *o++ = ' ';
         *o++ = '"';
