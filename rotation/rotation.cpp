@@ -222,6 +222,8 @@ void MojiOutSS(const char* head, double x, double y, double dx, double dy,
         char* o = start;
         std::memcpy(o, head, head_n);
         o += head_n;
+        // Unrolled, the loop keeps no list of the four in memory to walk.
+#pragma GCC unroll 4
         for (double v : {x, y, dx, dy}) {
             *o++ = ' ';
             o = fixed_nine(o, v);
