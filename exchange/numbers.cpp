@@ -774,8 +774,8 @@ __attribute__((always_inline)) inline char* put_nine(char* o, std::uint64_t top,
     __m128i d = sixteen_ascii(top, low);
     auto whole = static_cast<std::uint64_t>(_mm_cvtsi128_si64(d)) >> (8 * z);
     std::memcpy(o, &whole, sizeof whole);
-    // The units digit moves out of the first lane, and '.' is below every
-    // digit.
+    // The units digit, moved into the first lane, gives way to the point:
+    // '.' is below every digit.
     char* point = o + 7 - z;
     const __m128i dot = _mm_set_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                                      '.');
@@ -886,10 +886,9 @@ __attribute__((noinline)) std::size_t any_fixed(char* out, double v, int decimal
     return static_cast<std::size_t>(o + decimals - out);
 }
 
-// The other numbers with 8 decimals or more. From 2^-11 up, v = m / 2^k;
-// the scaled value and what is shifted out of it each fit in 64 bits, and
-// below 10^16 it is written in two words. Out of line, so that the nine
-// decimals of format_fixed save no registers.
+// The numbers with 8 decimals or more but those of fixed_nine. From 2^-11
+// up, v = m / 2^k; the scaled value and what is shifted out of it each fit
+// in 64 bits, and below 10^16 it is written in two words.
 __attribute__((noinline)) std::size_t long_fixed(char* out, double v, int decimals)
 {
     std::uint64_t bits;
@@ -929,6 +928,7 @@ char* fixed_nine(char* out, double v)
 {
     std::uint64_t bits;
     std::memcpy(&bits, &v, sizeof bits);
+    // From 2^-12 to below 2^23, v = m * 2^(s - 64) with s up to 34.
     std::uint64_t s = ((bits << 1) >> 53) - 1011;
     if (s > 34)
         return far_nine(out, v);
