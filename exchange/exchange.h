@@ -25,6 +25,8 @@ int read_whole(const char* s);
 constexpr std::size_t kFixedMax = 330;
 // Writes v as "%.*f" with 1 to 12 decimals; returns the length.
 std::size_t format_fixed(char* out, double v, int decimals);
+// format_fixed with nine decimals, as a text's numbers have; returns the end.
+char* fixed_nine(char* out, double v);
 
 // ---- One formatted output line ---------------------------------------------
 // Built piece by piece as a printf format would build it, then written whole.

@@ -815,6 +815,100 @@ __attribute__((always_inline)) inline char* put_short(char* o, std::uint64_t q, 
     return o + 8;
 }
 
+// For the doubles from 2^-12 to below 2^23, m * 2^(s - 64) with s up to 34,
+// as "%.9f" writes them. m * tens[s], tens[s] = 10 * 2^s, is ten times the
+// value: its high word the first eight of the sixteen digits, its low word
+// the fraction that 10^8 times gives the other eight. The whole part has
+// lead[s] leading zeros out of seven, one less when the eight reach next[s]:
+// the range of s spans a factor of two, which passes at most one power of
+// ten.
+struct NineScales {
+    std::uint64_t tens[35];
+    std::uint64_t next[35];
+    unsigned char lead[35];
+    constexpr NineScales() : tens(), next(), lead()
+    {
+        for (int s = 0; s < 35; ++s) {
+            tens[s] = std::uint64_t{10} << s;
+            std::uint64_t least = s >= 12 ? std::uint64_t{1} << (s - 12) : 0;
+            int digits = 1;
+            while (digits < 7 && least >= kPow10[digits])
+                ++digits;
+            next[s] = kPow10[digits + 1];
+            lead[s] = static_cast<unsigned char>(7 - digits);
+        }
+    }
+};
+constexpr NineScales kNineScales;
+
+#if defined(__SSE2__)
+// The digits of top and low, each below 10^8, in ASCII, the first in lane 0:
+// fours, pairs and single digits, each step one split for all lanes.
+__attribute__((always_inline)) inline __m128i sixteen_ascii(std::uint64_t top, std::uint64_t low)
+{
+    __m128i eights = _mm_unpacklo_epi64(_mm_cvtsi64_si128(static_cast<long long>(top)),
+                                        _mm_cvtsi64_si128(static_cast<long long>(low)));
+    // x / 10^4 = x * ceil(2^45 / 10^4) >> 45 for x < 10^8. Each quotient
+    // goes below its remainder as x * 2^32 + quotient * (1 - 10^4 * 2^32),
+    // x * 2^32 a shuffle of the zero high halves.
+    __m128i up = _mm_shuffle_epi32(eights, _MM_SHUFFLE(2, 1, 0, 1));
+    __m128i q4 = _mm_srli_epi64(_mm_mul_epu32(eights, _mm_set1_epi64x(3518437209)), 45);
+    __m128i fours =
+        _mm_add_epi32(up, _mm_madd_epi16(_mm_shuffle_epi32(q4, _MM_SHUFFLE(2, 2, 0, 0)),
+                                         _mm_set_epi16(0, -10000, 0, 1, 0, -10000, 0, 1)));
+    // x / 100 = x * 5243 >> 19 for x < 10^4, from x in both halves of its
+    // lane; the quotient into the low half, the remainder into the high.
+    __m128i high = _mm_slli_epi32(fours, 16);
+    __m128i hundreds =
+        _mm_srli_epi16(_mm_mulhi_epu16(_mm_or_si128(fours, high), _mm_set1_epi16(5243)), 3);
+    __m128i pairs = _mm_add_epi16(
+        high, _mm_mullo_epi16(hundreds, _mm_set_epi16(-100, 1, -100, 1, -100, 1, -100, 1)));
+    // x * 6554 >> 16 = x / 10 for x < 100, and the low 16 bits of x * 6555
+    // are a fraction that ten times makes x % 10 (as for every factor up to
+    // 6619). x - 10 * (x / 10) would be more: GCC turns a product by one
+    // constant in every lane into shifts and adds. The factors differ so
+    // that each is read from memory.
+    __m128i tens = _mm_mulhi_epu16(pairs, _mm_set1_epi16(6554));
+    __m128i ones =
+        _mm_mulhi_epu16(_mm_mullo_epi16(pairs, _mm_set1_epi16(6555)), _mm_set1_epi16(10));
+    return _mm_add_epi8(_mm_or_si128(tens, _mm_slli_epi16(ones, 8)), _mm_set1_epi8('0'));
+}
+#endif
+
+// top * 10^8 + low, below 10^16, as "%.9f" writes it divided by 10^9, with
+// z of its seven whole places leading zeros (at most six): the whole part
+// without them, the point and nine decimals. Two stores: the whole part in
+// a word, then the point and the decimals over its spare end. o needs room
+// for 23.
+__attribute__((always_inline)) inline char* put_nine(char* o, std::uint64_t top,
+                                                     std::uint64_t low, unsigned z)
+{
+#if defined(__SSE2__)
+    __m128i d = sixteen_ascii(top, low);
+    auto whole = static_cast<std::uint64_t>(_mm_cvtsi128_si64(d)) >> (8 * z);
+    std::memcpy(o, &whole, sizeof whole);
+    // The units digit, moved into the first lane, gives way to the point:
+    // '.' is below every digit.
+    char* point = o + 7 - z;
+    const __m128i dot = _mm_set_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                     '.');
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(point), _mm_min_epu8(_mm_srli_si128(d, 6), dot));
+    return point + 10;
+#else
+    (void)z;
+    return put_short(o, top * kPow10[8] + low, 9);
+#endif
+}
+
+// The same for q below 10^16, counting the leading zeros.
+char* put_nine(char* o, std::uint64_t q)
+{
+    unsigned z = 0;
+    while (z < 6 && q < kPow10[15 - z])
+        ++z;
+    return put_nine(o, q / kPow10[8], q % kPow10[8], z);
+}
+
 char* put_u64(char* o, std::uint64_t v)
 {
     int n = 1;
@@ -905,16 +999,13 @@ __attribute__((noinline)) std::size_t any_fixed(char* out, double v, int decimal
     return static_cast<std::size_t>(o + decimals - out);
 }
 
-} // namespace
-
-
-std::size_t format_fixed(char* out, double v, int decimals)
+// The numbers with 8 decimals or more but those of fixed_nine. From 2^-11
+// up, v = m / 2^k; the scaled value and what is shifted out of it each fit
+// in 64 bits, and below 10^16 it is written in two words.
+__attribute__((noinline)) std::size_t long_fixed(char* out, double v, int decimals)
 {
     std::uint64_t bits;
     std::memcpy(&bits, &v, sizeof bits);
-    // v = m / 2^k. From 2^-11 up, with 8 decimals or more as drawing numbers
-    // are written, the scaled value and what is shifted out of it each fit
-    // in 64 bits, and below 10^16 it is written in two words.
     int k = 1075 - static_cast<int>((bits >> 52) & 0x7ff);
     if (k >= 1 && k <= 63 && decimals >= 8) {
         std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
@@ -929,11 +1020,54 @@ std::size_t format_fixed(char* out, double v, int decimals)
             if (q < kPow10[16]) {
                 *out = '-';
                 char* o = out + (bits >> 63);
-                // Nine, as a text's numbers have, makes every shift a constant.
-                char* end = decimals == 9 ? put_short(o, q, 9) : put_short(o, q, decimals);
+                char* end = decimals == 9 ? put_nine(o, q) : put_short(o, q, decimals);
                 return static_cast<std::size_t>(end - out);
             }
         }
     }
     return any_fixed(out, v, decimals);
+}
+
+// The nine decimals that fixed_nine leaves, out of line so that its own
+// path saves no registers for a call.
+__attribute__((noinline)) char* far_nine(char* out, double v)
+{
+    return out + long_fixed(out, v, 9);
+}
+
+} // namespace
+
+char* fixed_nine(char* out, double v)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    // From 2^-12 to below 2^23, v = m * 2^(s - 64) with s up to 34.
+    std::uint64_t s = ((bits << 1) >> 53) - 1011;
+    if (s > 34)
+        return far_nine(out, v);
+    *out = '-';
+    char* o = out + (bits >> 63);
+    std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
+    u128 ten = static_cast<u128>(m) * kNineScales.tens[s];
+    auto top = static_cast<std::uint64_t>(ten >> 64);
+    u128 rest = static_cast<u128>(static_cast<std::uint64_t>(ten)) * kPow10[8];
+    auto low = static_cast<std::uint64_t>(rest >> 64);
+    auto below = static_cast<std::uint64_t>(rest);
+    // Half to even: an odd value adds one to the bits below it, which then
+    // pass the half at the half already. They are even (so are 10 and 10^8)
+    // and take the one without overflow.
+    low += below + (low & 1) > std::uint64_t{1} << 63;
+    if (low == kPow10[8]) {
+        ++top;
+        low = 0;
+    }
+    unsigned z = kNineScales.lead[s] - (top >= kNineScales.next[s]);
+    return put_nine(o, top, low, z);
+}
+
+std::size_t format_fixed(char* out, double v, int decimals)
+{
+    if (decimals == 9)
+        return static_cast<std::size_t>(fixed_nine(out, v) - out);
+    return long_fixed(out, v, decimals);
 }

@@ -252,9 +252,11 @@ void MojiOutSS(const char* head, double x, double y, double dx, double dy,
         char* o = start;
         for (std::size_t i = 0; i < head_n; ++i)
             *o++ = head[i];
+        // Unrolled, the loop keeps no list of the four in memory to walk.
+#pragma GCC unroll 4
         for (double v : {x, y, dx, dy}) {
             *o++ = ' ';
-            o += format_fixed(o, v, 9);
+            o = fixed_nine(o, v);
         }
         *o++ = ' ';
         *o++ = '"';

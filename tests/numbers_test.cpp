@@ -343,6 +343,58 @@ TEST(FormatFixed, RoundsLikePrintf)
     EXPECT_EQ(fixed(-std::nan(""), 2), "-nan");
 }
 
+struct NineCase {
+    double v;
+    const char* out;
+};
+
+// Nine decimals, where fixed_nine has edges of its own.
+const NineCase kNines[] = {
+    {0.0, "0.000000000"},
+    {-0.0, "-0.000000000"},
+    {-4.99e-10, "-0.000000000"},
+    // Ties, k / 1024 for an odd k: to the even neighbour.
+    {0.0009765625, "0.000976562"},
+    {0.0029296875, "0.002929688"},
+    {-1.0009765625, "-1.000976562"},
+    {4999.9990234375, "4999.999023438"},
+    // Either side of 5e-10.
+    {0x1.12e0be826d695p-31, "0.000000001"},
+    {0x1.12e0be826d694p-31, "0.000000000"},
+    // The rounding carries into the first eight digits, and into a new
+    // whole digit.
+    {0.19999999996, "0.200000000"},
+    {0.99999999951, "1.000000000"},
+    {0.9999999994, "0.999999999"},
+    {9.9999999996, "10.000000000"},
+    {999.99999999950001, "1000.000000000"},
+    {-9999.9999999995, "-9999.999999999"},
+    {999999.9999999996, "1000000.000000000"},
+    // The ends of the range of one product: 2^-12 and below, 2^23 and below,
+    // and on to 10^7, where the scaled value has seventeen digits.
+    {0x1p-12, "0.000244141"},
+    {0x1.fffffffffffffp-13, "0.000244141"},
+    {0x1.fffffffffffffp+22, "8388607.999999999"},
+    {8388607.5, "8388607.500000000"},
+    {0x1p23, "8388608.000000000"},
+    {0x1.312cfffffffffp+23, "9999999.999999998"},
+    {1e7, "10000000.000000000"},
+    {2.5, "2.500000000"},
+    {123.456, "123.456000000"},
+    {-4321.000000001, "-4321.000000001"},
+    {1234567.8901234567, "1234567.890123457"},
+};
+
+TEST(FixedNine, WritesWhatFormatFixedWrites)
+{
+    for (const NineCase& c : kNines) {
+        char b[kFixedMax];
+        char* end = fixed_nine(b, c.v);
+        EXPECT_EQ(std::string(b, end), c.out) << c.v;
+        EXPECT_EQ(fixed(c.v, 9), c.out) << c.v;
+    }
+}
+
 #ifdef __GLIBC__
 // Random bytes from the characters numbers are made of, against sscanf.
 TEST(AgainstTheCLibrary, ScanMatchesScanfOnRandomText)
@@ -573,6 +625,39 @@ TEST(AgainstTheCLibrary, FormatMatchesPrintfOnRandomDoubles)
         ASSERT_EQ(fixed(v, decimals), std::string(want, n)) << decimals;
     }
 }
+// fixed_nine takes each range from a power of two to the next, 2^-12 up to
+// 2^23, apart; where a power of ten falls inside one, the whole part has
+// either count of digits. Random mantissas in each and in those either side,
+// the first and the last, and the ties and exact values of k / 1024.
+TEST(AgainstTheCLibrary, FixedNineMatchesPrintfInEveryPowerOfTwo)
+{
+    std::mt19937_64 rng(2023);
+    auto same = [](double v) {
+        char want[400];
+        int n = std::snprintf(want, sizeof want, "%.9f", v);
+        char got[kFixedMax];
+        char* end = fixed_nine(got, v);
+        return std::string(got, end) == std::string(want, n);
+    };
+    for (int e = -14; e <= 25; ++e) {
+        double low = std::ldexp(1.0, e);
+        double high = std::ldexp(1.0, e + 1);
+        std::vector<double> values = {low, std::nextafter(high, 0.0)};
+        for (int i = 0; i < 4000; ++i) {
+            std::uint64_t b = (static_cast<std::uint64_t>(1023 + e) << 52) | (rng() >> 12);
+            double v;
+            std::memcpy(&v, &b, sizeof v);
+            values.push_back(v);
+        }
+        for (int i = 0; e >= -10 && i < 2000; ++i)
+            values.push_back(low + static_cast<double>(rng() % (std::uint64_t{1} << (e + 10))) / 1024);
+        for (double v : values) {
+            ASSERT_TRUE(same(v)) << std::hexfloat << v;
+            ASSERT_TRUE(same(-v)) << std::hexfloat << -v;
+        }
+    }
+}
+
 // Where the scaled value leaves 16 digits, where the whole part gains a
 // digit, around zero, and where the scaled value or what is shifted out of
 // it leaves 64 bits, for every count of decimals.

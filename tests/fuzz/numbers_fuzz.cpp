@@ -166,6 +166,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         got[len] = 0;
         if (std::strcmp(want, got) != 0)
             finding("%.Nf", hex_bits(v) + " " + std::to_string(decimals), want, got);
+        if (decimals == 9) {
+            // The texts' own entry.
+            char nine[kFixedMax + 1];
+            *fixed_nine(nine, v) = 0;
+            if (std::strcmp(want, nine) != 0)
+                finding("fixed_nine", hex_bits(v), want, nine);
+        }
         break;
     }
     case 6: {
