@@ -472,7 +472,7 @@ void sin_cos_fast(double rh, double rl, double& s_hi, double& s_lo, double& c_hi
 }
 
 // One of sin x and cos x from sin r and cos r, x = k pi/2 + r, q = k mod 4.
-bool settle_quadrant(int q, double s_hi, double s_lo, double c_hi, double c_lo, double& out)
+void settle_quadrant(int q, double s_hi, double s_lo, double c_hi, double c_lo, trig::Fast& f)
 {
     double hi = q % 2 != 0 ? c_hi : s_hi;
     double lo = q % 2 != 0 ? c_lo : s_lo;
@@ -482,12 +482,15 @@ bool settle_quadrant(int q, double s_hi, double s_lo, double c_hi, double c_lo, 
     }
     // The reduction is good to 2^-130 absolutely, whatever k.
     double err = (hi < 0 ? -hi : hi) * kFastError + 0x1p-128;
-    return settle(hi, lo, err, out);
+    f.hi = hi;
+    f.lo = lo;
+    f.err = err;
+    double out;
+    f.settled = settle(hi, lo, err, out);
 }
 
-// sin x and cos x for 2^-27 <= |x| < 2^19, each where its fast result
-// settles.
-void sin_cos_reduced(double x, double& s, bool& s_ok, double& c, bool& c_ok)
+// sin x and cos x for 2^-27 <= |x| < 2^19, each with whether it settles.
+void sin_cos_reduced(double x, trig::Fast& sf, trig::Fast& cf)
 {
     // x = k pi/2 + r; k * kC1 is exact and close to x, so the first
     // subtraction is exact too.
@@ -503,8 +506,8 @@ void sin_cos_reduced(double x, double& s, bool& s_ok, double& c, bool& c_ok)
 
     double s_hi, s_lo, c_hi, c_lo;
     sin_cos_fast(rh, rl, s_hi, s_lo, c_hi, c_lo);
-    s_ok = settle_quadrant(q, s_hi, s_lo, c_hi, c_lo, s);
-    c_ok = settle_quadrant((q + 1) & 3, s_hi, s_lo, c_hi, c_lo, c);
+    settle_quadrant(q, s_hi, s_lo, c_hi, c_lo, sf);
+    settle_quadrant((q + 1) & 3, s_hi, s_lo, c_hi, c_lo, cf);
 }
 
 // What atan2 does before its arithmetic: NaN, zeros, infinities, and the
@@ -645,19 +648,18 @@ void sin_and_cos(double x, bool fast, double* s, double* c)
             *c = 1.0;
         return;
     }
-    double fs = 0, fc = 0;
-    bool s_ok = false, c_ok = false;
+    trig::Fast fs{}, fc{};
     if (fast && ax < 0x4120000000000000)
-        sin_cos_reduced(x, fs, s_ok, fc, c_ok);
+        sin_cos_reduced(x, fs, fc);
     bool negative;
-    if (s != nullptr && s_ok) {
-        *s = fs;
+    if (s != nullptr && fs.settled) {
+        *s = fs.hi + fs.lo;
     } else if (s != nullptr) {
         double v = sin_cos_exact(from_bits(ax), false, negative);
         *s = with_sign(v, negative != (x < 0));
     }
-    if (c != nullptr && c_ok) {
-        *c = fc;
+    if (c != nullptr && fc.settled) {
+        *c = fc.hi + fc.lo;
     } else if (c != nullptr) {
         double v = sin_cos_exact(from_bits(ax), true, negative);
         *c = with_sign(v, negative);
@@ -722,6 +724,31 @@ double cos_exact(double x)
 double atan2_exact(double y, double x)
 {
     return arctangent(y, x, false);
+}
+
+bool sin_cos_fast(double x, Fast& s, Fast& c)
+{
+    u64 ax = bits_of(x) & ~kSign;
+    if (ax < 0x3e40000000000000 || ax >= 0x4120000000000000)
+        return false;
+    sin_cos_reduced(x, s, c);
+    return true;
+}
+
+bool atan2_fast(double y, double x, Fast& f)
+{
+    double out, a, b;
+    bool swap, nx, ny;
+    if (atan2_front(y, x, out, a, b, swap, nx, ny))
+        return false;
+    double th, tl;
+    atan_fast(a, b, th, tl);
+    atan2_place(th, tl, swap, nx, f.hi, f.lo);
+    f.err = f.hi * kFastError;
+    f.settled = settle(f.hi, f.lo, f.err, out);
+    f.hi = with_sign(f.hi, ny);
+    f.lo = with_sign(f.lo, ny);
+    return true;
 }
 
 } // namespace trig
