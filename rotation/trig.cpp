@@ -26,11 +26,6 @@ constexpr u64 kQuiet = 0x0008000000000000;
 // What x86-64 gives for an invalid operation such as sin(inf).
 constexpr u64 kDefaultNan = 0xfff8000000000000;
 
-// Relative error bound of the fast paths, with room to spare: the analysis
-// bounds them by about 2^-66.5, and the worst of some millions of samples
-// measured against MPFR was 2^-67.9.
-constexpr double kFastError = 0x1p-65;
-
 u64 bits_of(double d)
 {
     u64 u;
@@ -94,10 +89,10 @@ void two_prod_small(double a, double b, double& p, double& e)
 }
 
 // The double nearest to hi + lo, when every value within err of it rounds to
-// that same double; hi + lo must be normalised (|lo| at most half an ulp).
+// that same double. lo +- err are rounded on the way, by up to
+// 2^-53 (|lo| + err): the callers' bounds allow for that.
 bool settle(double hi, double lo, double err, double& out)
 {
-    err *= 1.0 + 0x1p-20; // covers the rounding of lo +- err itself
     double below = hi + (lo - err);
     double above = hi + (lo + err);
     out = below;
@@ -429,73 +424,96 @@ Fix atan_exact(double a, double b, double gh, double gl)
 
 // ---- The fast paths --------------------------------------------------------
 
-// sin r and cos r for r = rh + rl, |r| <= pi/4 + a little, each as hi + lo.
-// r = i/128 + t with |t| <= 1/256: sin(i/128) and cos(i/128) from the table,
-// sin t and cos t from short series, shared by the two.
-void sin_cos_fast(double rh, double rl, double& s_hi, double& s_lo, double& c_hi, double& c_lo)
+// sin(a + t) for a = j pi/1024 from the table entries s = sin a and
+// c = cos a, as hi + lo; t = th + tl with |th| <= pi/2048, given as the
+// parts that the sine and the cosine share: th = t1 + t2 with t1 of 26 bits,
+// ch + cl = cos t - 1 with ch = -t1^2/2, and ps = sin t - th.
+//   sin(a + t) = sin a + cos a th + sin a (cos t - 1) + cos a (sin t - th)
+// sin a + c[2] t1 is summed exactly (the product is exact, and smaller than
+// sin a unless sin a = 0), then sin a ch with the one rounding of the
+// product; lo gathers the rest, below 2^-21 |hi|.
+__attribute__((always_inline)) inline void sin_near(const double* s, const double* c, double th,
+                                                    double t1, double t2, double ps, double ch,
+                                                    double cl, double& hi, double& lo)
 {
-    bool negative = false;
-    if (rh < 0) {
-        rh = -rh;
-        rl = -rl;
-        negative = true;
+    double h, e0, e1;
+    fast_two_sum(s[0], c[2] * t1, h, e0);
+    fast_two_sum(h, s[0] * ch, hi, e1);
+    lo = ((e0 + e1) + (s[1] + s[0] * cl) + (c[2] * t2 + c[3] * th)) + c[0] * ps;
+}
+
+// The error of sin_cos_near's results, relative to the result R, is below
+// 2^-69.6, with u = 2^-53 and tau = pi/2048 (plus 2^-40 of it) bounding |th|:
+// - sin a ch and the lo of sin a dropped from it: u tau^2 each, as
+//   sin a tau^2/2 is at most tau^2 R (R >= sin a / 2, at j = 1);
+// - ps to about 6u of itself, and sin t - th approximated by tl + ps(th),
+//   dropping tl (cos th - 1): 6u tau^2/6 and u tau^2/2;
+// - the roundings in lo, the series' tails and the tables: below 2^-73.5.
+// The reduction adds 2^-131 absolutely, below 2^-77 R under 12, where a
+// double is at least 2^-53.8 from a nonzero multiple of pi/2 (x = 0 is
+// exact). settle then adds the rounding of lo +- err, at most
+// 2^-53 (2^-21 |hi| + err), so the bound taken is 0x1.8p-70 = 2^-69.4.
+constexpr double kSinError = 0x1.8p-70;
+
+// sin x and cos x for x = n pi/1024 + th + tl, |th| <= pi/2048 + a little,
+// |tl| <= 2^-52 |th| + 2^-82: each as hi + lo and whether it is to be
+// negated. Only the wanted ones are made.
+__attribute__((always_inline)) inline void sin_cos_near(int n, double th, double tl, bool want_s,
+                                                        bool want_c, double& s_hi, double& s_lo,
+                                                        bool& s_neg, double& c_hi, double& c_lo,
+                                                        bool& c_neg)
+{
+    unsigned j = static_cast<unsigned>(n) & 511;
+    unsigned q = static_cast<unsigned>(n) >> 9 & 3;
+    const double* a = kSinPi1024[j];
+    const double* b = kSinPi1024[512 - j];
+    // x = q pi/2 + j pi/1024 + t. In an odd quarter sin x is +-cos(a + t),
+    // which is sin(a' - t) for a' = pi/2 - a.
+    if (q & 1) {
+        const double* k = a;
+        a = b;
+        b = k;
+        th = -th;
+        tl = -tl;
     }
-    int i = static_cast<int>(rh * 128.0 + 0.5);
-    double th = rh - i * 0x1p-7; // exact
-    double tl = rl;
-    double p, pe;
-    two_prod(th, th, p, pe);
-    // sin t = th + tl + ps; cos t = 1 + ch + cl.
+    double v = th * 134217729.0; // 2^27 + 1
+    double t1 = v - (v - th);
+    double t2 = th - t1;
+    double p = th * th;
+    double ch = -0.5 * (t1 * t1);
+    // th^2 = t1^2 + t2 (th + t1)
+    double cl = p * p * (0x1.5555555555555p-5 + p * -0x1.6c16c16c16c17p-10) -
+                (0.5 * (t2 * (th + t1)) + th * tl);
     double ps =
+        tl +
         th * p * (-0x1.5555555555555p-3 + p * (0x1.1111111111111p-7 + p * -0x1.a01a01a01a01ap-13));
-    double ch = -0.5 * p;
-    double cl =
-        (-0.5 * pe - th * tl) +
-        p * p * (0x1.5555555555555p-5 + p * (-0x1.6c16c16c16c17p-10 + p * 0x1.a01a01a01a01ap-16));
-    const double* k = kSinCos[i];
-    double sh = k[0], sl = k[1], kh = k[2], kl = k[3];
-    double h, e, l, m, me;
-    // sin(a + t) = sin a cos t + cos a sin t
-    two_prod(kh, th, m, me);
-    fast_two_sum(sh, m, h, e);
-    l = e + me + sl + sh * ch + (sh * cl + sl * ch) + kh * (tl + ps) + kl * th;
-    fast_two_sum(h, l, s_hi, s_lo);
-    if (negative) {
-        s_hi = -s_hi;
-        s_lo = -s_lo;
+    if (want_s) {
+        sin_near(a, b, th, t1, t2, ps, ch, cl, s_hi, s_lo);
+        s_neg = (q & 2) != 0;
     }
-    // cos(a + t) = cos a cos t - sin a sin t
-    two_prod(sh, th, m, me);
-    fast_two_sum(kh, -m, h, e);
-    l = e - me + kl + kh * ch + (kh * cl + kl * ch) - sh * (tl + ps) - sl * th;
-    fast_two_sum(h, l, c_hi, c_lo);
+    if (want_c) {
+        sin_near(b, a, -th, -t1, -t2, -ps, ch, cl, c_hi, c_lo);
+        c_neg = ((q + 1) & 2) != 0;
+    }
 }
 
-// One of sin x and cos x from sin r and cos r, x = k pi/2 + r, q = k mod 4.
-void settle_quadrant(int q, double s_hi, double s_lo, double c_hi, double c_lo, trig::Fast& f)
+// x = n pi/1024 + th + tl for 2^-27 <= |x| < 12: |n| < 2^12, so n kP1 and
+// n kP2 are exact, and so is x - n kP1, both being multiples of 2^-62 and
+// below 2^-9 apart.
+inline void reduce_near(double x, int& n, double& th, double& tl)
 {
-    double hi = q % 2 != 0 ? c_hi : s_hi;
-    double lo = q % 2 != 0 ? c_lo : s_lo;
-    if (q >= 2) {
-        hi = -hi;
-        lo = -lo;
-    }
-    // The reduction is good to 2^-130 absolutely, whatever k.
-    double err = (hi < 0 ? -hi : hi) * kFastError + 0x1p-128;
-    f.hi = hi;
-    f.lo = lo;
-    f.err = err;
-    double out;
-    f.settled = settle(hi, lo, err, out);
+    double nd = (x * k1024OverPi + 0x1.8p52) - 0x1.8p52;
+    n = static_cast<int>(nd);
+    two_sum(x - nd * kP1, -(nd * kP2), th, tl);
+    tl -= nd * kP3;
 }
 
-// sin x and cos x for 2^-27 <= |x| < 2^19, each with whether it settles.
-void sin_cos_reduced(double x, trig::Fast& sf, trig::Fast& cf)
+// The same for 12 <= |x| < 2^19, through x = k pi/2 + r: k * kC1 is exact
+// and close to x, so the first subtraction is exact too. Good to 2^-130
+// absolutely, whatever k.
+void reduce_far(double x, int& n, double& th, double& tl)
 {
-    // x = k pi/2 + r; k * kC1 is exact and close to x, so the first
-    // subtraction is exact too.
     double kd = (x * kTwoOverPi + 0x1.8p52) - 0x1.8p52;
-    int q = static_cast<int>(kd) & 3;
     double t = x - kd * kC1;
     double h, l, h2, l2;
     two_sum(t, -(kd * kC2), h, l);
@@ -503,11 +521,67 @@ void sin_cos_reduced(double x, trig::Fast& sf, trig::Fast& cf)
     l = (l + l2) - kd * kC4;
     double rh, rl;
     fast_two_sum(h2, l, rh, rl);
+    // |rh| <= pi/4 + a little, as for x under 12.
+    double nd = (rh * k1024OverPi + 0x1.8p52) - 0x1.8p52;
+    two_sum(rh - nd * kP1, -(nd * kP2), th, tl);
+    tl = (tl + rl) - nd * kP3;
+    n = 512 * static_cast<int>(kd) + static_cast<int>(nd);
+}
 
+inline bool near_range(u64 ax)
+{
+    // 2^-27 <= |x| < 12
+    return ax - 0x3e40000000000000 < 0x4028000000000000 - 0x3e40000000000000;
+}
+
+// The fast path's sin x and cos x as trig::Fast, for 2^-27 <= |x| < 2^19.
+void sin_cos_parts(double x, trig::Fast& s, trig::Fast& c)
+{
+    int n;
+    double th, tl, abs_err = 0;
+    if (near_range(bits_of(x) & ~kSign)) {
+        reduce_near(x, n, th, tl);
+    } else {
+        reduce_far(x, n, th, tl);
+        abs_err = 0x1p-128;
+    }
+    bool s_neg, c_neg;
+    sin_cos_near(n, th, tl, true, true, s.hi, s.lo, s_neg, c.hi, c.lo, c_neg);
+    double out;
+    s.err = (s.hi < 0 ? -s.hi : s.hi) * kSinError + abs_err;
+    s.settled = settle(s.hi, s.lo, s.err, out);
+    c.err = (c.hi < 0 ? -c.hi : c.hi) * kSinError + abs_err;
+    c.settled = settle(c.hi, c.lo, c.err, out);
+    if (s_neg) {
+        s.hi = -s.hi;
+        s.lo = -s.lo;
+    }
+    if (c_neg) {
+        c.hi = -c.hi;
+        c.lo = -c.lo;
+    }
+}
+
+// sin x and cos x (either pointer null if not wanted) for 2^-27 <= |x| < 12;
+// false where one of them does not settle.
+__attribute__((always_inline)) inline bool sin_cos_common(double x, double* s, double* c)
+{
+    int n;
+    double th, tl;
+    reduce_near(x, n, th, tl);
     double s_hi, s_lo, c_hi, c_lo;
-    sin_cos_fast(rh, rl, s_hi, s_lo, c_hi, c_lo);
-    settle_quadrant(q, s_hi, s_lo, c_hi, c_lo, sf);
-    settle_quadrant((q + 1) & 3, s_hi, s_lo, c_hi, c_lo, cf);
+    bool s_neg, c_neg;
+    sin_cos_near(n, th, tl, s != nullptr, c != nullptr, s_hi, s_lo, s_neg, c_hi, c_lo, c_neg);
+    double so = 0, co = 0;
+    if (s != nullptr && !settle(s_hi, s_lo, s_hi * kSinError, so))
+        return false;
+    if (c != nullptr && !settle(c_hi, c_lo, c_hi * kSinError, co))
+        return false;
+    if (s != nullptr)
+        *s = with_sign(so, s_neg);
+    if (c != nullptr)
+        *c = with_sign(co, c_neg);
+    return true;
 }
 
 // What atan2 does before its arithmetic: NaN, zeros, infinities, and the
@@ -564,54 +638,70 @@ bool atan2_front(double y, double x, double& out, double& a, double& b, bool& sw
     return false;
 }
 
-// atan(a/b) for 2^-61 <= a/b <= 1, b in [1, 2), as hi + lo. With c = i/128
-// near a/b, atan(a/b) = atan c + atan t, t = (a - c b)/(b + c a), |t| < 2^-7.9.
-void atan_fast(double a, double b, double& hi, double& lo)
+// atan(a/b) for 0 < a <= b, a/b >= 2^-61, as hi + lo, |lo| < 2^-19.4 |hi|.
+// With c = i/256 near a/b, atan(a/b) = atan c + atan t for
+// t = (a - c b)/(b + c a), |t| <= 0.51/256 (the bias keeps c within a
+// factor of 2 of a/b). Any scale of a and b with b in [2^-900, 2^990] gives
+// the same bits: no product underflows or overflows.
+inline void atan_fast(double a, double b, double& hi, double& lo)
 {
-    // The bias keeps a/b within a factor of 2 of c, so a - c b is exact.
-    int i = static_cast<int>(a / b * 128.0 + 0.49);
-    double di = i;
-    double p, pe, q, qe;
-    two_prod_small(di, b, p, pe);
-    two_prod_small(di, a, q, qe);
-    double nh, nl, dh, dl;
-    two_sum(a - p * 0x1p-7, -(pe * 0x1p-7), nh, nl);
-    fast_two_sum(b, q * 0x1p-7, dh, dl);
-    dl += qe * 0x1p-7;
-    double th = nh / dh;
-    double m, me;
-    two_prod(th, dh, m, me);
-    double tl = (((nh - m) - me) + nl - th * dl) / dh;
+    int i = static_cast<int>(a / b * 256.0 + 0.49);
+    double c = i * 0x1p-8; // at most 8 bits
+    // a - c b = n1 - pe exactly: c b = p + pe, and a - p is exact by
+    // Sterbenz (or p = 0).
+    double p, pe;
+    two_prod_small(c, b, p, pe);
+    double n1 = a - p;
+    // b + c a = dh + dl to 2^-100: a = ah + al with ah of 45 bits and al of
+    // 8, so that c ah and c al are exact, and c ah <= b.
+    double v = a * 257.0;
+    double ah = v - (v - a);
+    double dh, dl;
+    fast_two_sum(b, c * ah, dh, dl);
+    dl += c * (a - ah);
+    // t = th + dt: th1 + th2 = th and dh1 + dh2 = dh split in halves, so the
+    // products are exact, and th1 dh1 is within 2^-25 of n1 so that their
+    // difference is exact. The rest r/dh then has about 51 good bits, and
+    // |dt| <= 2^-52 |t| + 2^-53 c.
+    double th = n1 / dh;
+    double th1, th2, dh1, dh2;
+    split(th, th1, th2);
+    split(dh, dh1, dh2);
+    double r = ((n1 - th1 * dh1) - th1 * dh2) - (pe + th1 * dl);
+    double dt = r / dh - th2;
+    // atan t = t - t^3/3 + t^5/5 - t^7/7 + ..., and the next term is below
+    // 2^-74.9 of the result. The series taken at th, and -th^2 dt for the
+    // difference. Its rounding, about 5u of t^3/3, is the largest error:
+    // 2^-70.4 of the result (which is at least t, or 0.51/256, when t is
+    // largest). The last sum into lo adds 2^-72.5, the place in atan2
+    // another 2^-72.5 (all 2^-69.8), settle's rounding of lo +- err up to
+    // 2^-72.3: so the bound taken is kAtanError below, 2^-69.4.
     double t2 = th * th;
-    double poly = th * t2 *
-                      (-0x1.5555555555555p-2 +
-                       t2 * (0x1.999999999999ap-3 +
-                             t2 * (-0x1.2492492492492p-3 + t2 * 0x1.c71c71c71c71cp-4))) -
-                  t2 * tl;
+    double poly =
+        th * t2 *
+            (-0x1.5555555555555p-2 + t2 * (0x1.999999999999ap-3 + t2 * -0x1.2492492492492p-3)) -
+        t2 * dt;
     double h, e;
     fast_two_sum(kAtan[i][0], th, h, e);
-    double l = e + kAtan[i][1] + tl + poly;
-    fast_two_sum(h, l, hi, lo);
+    hi = h;
+    lo = ((e + kAtan[i][1]) + dt) + poly;
 }
 
-// The result from atan(a/b) = th + tl: the quadrant and which of |x|, |y|
-// was the larger.
-void atan2_place(double th, double tl, bool swap, bool nx, double& hi, double& lo)
+constexpr double kAtanError = 0x1.8p-70;
+
+// atan2 from atan(a/b) = th + tl, by the quarter and by which of |x| and |y|
+// was the larger: th, pi/2 - th, pi - th or pi/2 + th, as hi + lo. An
+// offset of 0 keeps hi + lo as they are.
+constexpr double kPlace[4][3] = {
+    {0.0, 0.0, 1.0}, {kPi2Hi, kPi2Lo, -1.0}, {kPiHi, kPiLo, -1.0}, {kPi2Hi, kPi2Lo, 1.0}};
+
+inline void atan2_place(double th, double tl, bool swap, bool nx, double& hi, double& lo)
 {
-    if (!nx && !swap) {
-        hi = th;
-        lo = tl;
-        return;
-    }
-    double oh = swap ? kPi2Hi : kPiHi;
-    double ol = swap ? kPi2Lo : kPiLo;
-    if (!(nx && swap)) {
-        th = -th;
-        tl = -tl;
-    }
+    const double* k = kPlace[2 * nx + swap];
     double h, e;
-    fast_two_sum(oh, th, h, e);
-    fast_two_sum(h, (e + ol) + tl, hi, lo);
+    fast_two_sum(k[0], k[2] * th, h, e);
+    hi = h;
+    lo = (e + k[1]) + k[2] * tl;
 }
 
 double atan2_slow(double a, double b, double gh, double gl, bool swap, bool nx, bool ny)
@@ -629,7 +719,7 @@ double atan2_slow(double a, double b, double gh, double gl, bool swap, bool nx, 
 
 // sin x and cos x, each by the fast path where `fast` allows it and by the
 // exact path where it does not settle; only the wanted ones are made.
-void sin_and_cos(double x, bool fast, double* s, double* c)
+__attribute__((noinline)) void sin_and_cos(double x, bool fast, double* s, double* c)
 {
     u64 ax = bits_of(x) & ~kSign;
     if (ax >= kInf) {
@@ -650,7 +740,7 @@ void sin_and_cos(double x, bool fast, double* s, double* c)
     }
     trig::Fast fs{}, fc{};
     if (fast && ax < 0x4120000000000000)
-        sin_cos_reduced(x, fs, fc);
+        sin_cos_parts(x, fs, fc);
     bool negative;
     if (s != nullptr && fs.settled) {
         *s = fs.hi + fs.lo;
@@ -673,16 +763,31 @@ double sin_or_cos(double x, bool cosine, bool fast)
     return v;
 }
 
-double arctangent(double y, double x, bool fast)
+// b in [2^-500, 2^500] and a/b >= 2^-61, both as bits: the common sizes,
+// which need neither scaling nor a special case.
+inline bool plain_sizes(u64 ua, u64 ub)
+{
+    return ub - 0x20b0000000000000 < 0x5f30000000000000 - 0x20b0000000000000 &&
+           ua >= ub - (u64{61} << 52);
+}
+
+// The fast path's atan(a/b) = th + tl and atan2 = hi + lo.
+inline void atan2_parts(double a, double b, bool swap, bool nx, double& th, double& tl, double& hi,
+                        double& lo)
+{
+    atan_fast(a, b, th, tl);
+    atan2_place(th, tl, swap, nx, hi, lo);
+}
+
+__attribute__((noinline)) double arctangent(double y, double x, bool fast)
 {
     double out, a, b;
     bool swap, nx, ny;
     if (atan2_front(y, x, out, a, b, swap, nx, ny))
         return out;
     double th, tl, hi, lo;
-    atan_fast(a, b, th, tl);
-    atan2_place(th, tl, swap, nx, hi, lo);
-    if (fast && settle(hi, lo, hi * kFastError, out))
+    atan2_parts(a, b, swap, nx, th, tl, hi, lo);
+    if (fast && settle(hi, lo, hi * kAtanError, out))
         return with_sign(out, ny);
     return atan2_slow(a, b, th, tl, swap, nx, ny);
 }
@@ -693,21 +798,42 @@ namespace trig {
 
 double sin(double x)
 {
+    double s;
+    if (near_range(bits_of(x) & ~kSign) && sin_cos_common(x, &s, nullptr))
+        return s;
     return sin_or_cos(x, false, true);
 }
 
 double cos(double x)
 {
+    double c;
+    if (near_range(bits_of(x) & ~kSign) && sin_cos_common(x, nullptr, &c))
+        return c;
     return sin_or_cos(x, true, true);
 }
 
 double atan2(double y, double x)
 {
+    u64 ux = bits_of(x), uy = bits_of(y);
+    u64 ax = ux & ~kSign, ay = uy & ~kSign;
+    bool swap = ay > ax;
+    u64 ua = swap ? ax : ay, ub = swap ? ay : ax;
+    if (plain_sizes(ua, ub)) {
+        double th, tl, hi, lo, out;
+        atan2_parts(from_bits(ua), from_bits(ub), swap, (ux >> 63) != 0, th, tl, hi, lo);
+        if (settle(hi, lo, hi * kAtanError, out))
+            return with_sign(out, (uy >> 63) != 0);
+    }
+    // A text along the x axis, as common as all the others.
+    if (ay == 0 && ax <= kInf)
+        return with_sign((ux >> 63) != 0 ? kPiHi : 0.0, (uy >> 63) != 0);
     return arctangent(y, x, true);
 }
 
 void sin_cos(double x, double& s, double& c)
 {
+    if (near_range(bits_of(x) & ~kSign) && sin_cos_common(x, &s, &c))
+        return;
     sin_and_cos(x, true, &s, &c);
 }
 
@@ -731,20 +857,25 @@ bool sin_cos_fast(double x, Fast& s, Fast& c)
     u64 ax = bits_of(x) & ~kSign;
     if (ax < 0x3e40000000000000 || ax >= 0x4120000000000000)
         return false;
-    sin_cos_reduced(x, s, c);
+    sin_cos_parts(x, s, c);
     return true;
 }
 
 bool atan2_fast(double y, double x, Fast& f)
 {
-    double out, a, b;
-    bool swap, nx, ny;
-    if (atan2_front(y, x, out, a, b, swap, nx, ny))
+    u64 ux = bits_of(x), uy = bits_of(y);
+    u64 ax = ux & ~kSign, ay = uy & ~kSign;
+    double out, a, b, th, tl;
+    bool swap = ay > ax, nx = (ux >> 63) != 0, ny = (uy >> 63) != 0;
+    u64 ua = swap ? ax : ay, ub = swap ? ay : ax;
+    if (plain_sizes(ua, ub)) {
+        a = from_bits(ua);
+        b = from_bits(ub);
+    } else if (atan2_front(y, x, out, a, b, swap, nx, ny)) {
         return false;
-    double th, tl;
-    atan_fast(a, b, th, tl);
-    atan2_place(th, tl, swap, nx, f.hi, f.lo);
-    f.err = f.hi * kFastError;
+    }
+    atan2_parts(a, b, swap, nx, th, tl, f.hi, f.lo);
+    f.err = (f.hi < 0 ? -f.hi : f.hi) * kAtanError;
     f.settled = settle(f.hi, f.lo, f.err, out);
     f.hi = with_sign(f.hi, ny);
     f.lo = with_sign(f.lo, ny);

@@ -84,8 +84,9 @@ int main()
     std::vector<double> phi_slow(phi.begin(), phi.begin() + slow);
     std::vector<double> ys_slow(ys.begin(), ys.begin() + slow);
     std::vector<double> xs_slow(xs.begin(), xs.begin() + slow);
-    double s = loop_trig_sin(phi) + loop_trig_cos(phi) + loop_trig_sin_cos(phi) + loop_std_sin(phi) + loop_std_cos(phi) +
-               loop_trig_atan2(ys, xs) + loop_std_atan2(ys, xs) + loop_exact_sin(phi_slow) +
+    double s = loop_trig_sin(phi) + loop_trig_cos(phi) + loop_trig_sin_cos(phi) +
+               loop_std_sin(phi) + loop_std_cos(phi) + loop_trig_atan2(ys, xs) +
+               loop_std_atan2(ys, xs) + loop_exact_sin(phi_slow) +
                loop_exact_atan2(ys_slow, xs_slow);
     std::printf("calls: %d per loop, %d per loop_exact_ (checksum %g)\n", n, slow, s);
     return 0;

@@ -141,24 +141,49 @@ def main():
     print(f"constexpr double kC4 = {hexf(float(rest))};")
     print()
 
-    print("// sin(i/128) and cos(i/128), hi and lo: {sin hi, sin lo, cos hi, cos lo}.")
-    print("constexpr double kSinCos[104][4] = {")
-    for i in range(104):
-        s, c = sin_cos(ONE * i // 128)
-        sh, sl = dd(as_fraction(s))
-        ch, cl = dd(as_fraction(c))
+    # pi/1024 in three pieces: two of 41 bits, so that n * piece is exact for
+    # |n| < 2^12, and the rest rounded to a double.
+    print("// pi/1024 = kP1 + kP2 + kP3; n * kP1 and n * kP2 are exact for |n| < 2^12.")
+    rest = pi / 1024
+    for i in range(1, 3):
+        piece = round_bits(rest, 41)
+        print(f"constexpr double kP{i} = {hexf(float(piece))};")
+        assert Fraction(float(piece)) == piece
+        rest -= piece
+    print(f"constexpr double kP3 = {hexf(float(rest))};")
+    print(f"constexpr double k1024OverPi = {hexf(float(1024 / pi))};")
+    print()
+
+    # The fast path below 12 needs no absolute term in its error bound: a
+    # double there is at least 2^-53.8 away from any nonzero multiple of pi/2.
+    for k in range(1, 8):
+        near = float(k * pi / 2)
+        assert abs(Fraction(near) - k * pi / 2) > Fraction(1, 2 ** 54)
+        assert abs(Fraction(near) - k * pi / 2) < Fraction(1, 2 ** 47)
+
+    print("// sin(j pi/1024): {hi, lo, hi26, rest}. hi + lo is the value to 2^-106;")
+    print("// hi26 is hi rounded to 26 bits, so that its product with a 26-bit number")
+    print("// is exact, and rest the nearest double to the value minus hi26.")
+    print("// cos(j pi/1024) is the entry 512 - j.")
+    print("alignas(32) constexpr double kSinPi1024[513][4] = {")
+    for j in range(513):
+        s, _ = sin_cos(PI * j // 1024)
+        v = as_fraction(s)
         if check:
-            assert abs(mpmath.sin(mpmath.mpf(i) / 128) - mpmath.mpf(s) / ONE) < mpmath.mpf(2) ** (20 - P)
-        print(f"    {{{hexf(sh)}, {hexf(sl)}, {hexf(ch)}, {hexf(cl)}}},")
+            assert abs(mpmath.sin(mpmath.pi * j / 1024) - mpmath.mpf(s) / ONE) < mpmath.mpf(2) ** (20 - P)
+        hi, lo = dd(v)
+        hi26 = float(round_bits(Fraction(hi), 26)) if hi != 0 else 0.0
+        rest = float(v - Fraction(hi26))
+        print(f"    {{{hexf(hi)}, {hexf(lo)}, {hexf(hi26)}, {hexf(rest)}}},")
     print("};")
     print()
 
-    print("// atan(i/128), hi and lo.")
-    print("constexpr double kAtan[129][2] = {")
-    for i in range(129):
-        a = atan(ONE * i // 128)
+    print("// atan(i/256), hi and lo.")
+    print("constexpr double kAtan[257][2] = {")
+    for i in range(257):
+        a = atan(ONE * i // 256)
         if check:
-            assert abs(mpmath.atan(mpmath.mpf(i) / 128) - mpmath.mpf(a) / ONE) < mpmath.mpf(2) ** (20 - P)
+            assert abs(mpmath.atan(mpmath.mpf(i) / 256) - mpmath.mpf(a) / ONE) < mpmath.mpf(2) ** (20 - P)
         ah, al = dd(as_fraction(a))
         print(f"    {{{hexf(ah)}, {hexf(al)}}},")
     print("};")
