@@ -1,6 +1,6 @@
 // Correctly rounded sin, cos and atan2.
 //
-// Each function first evaluates in double-double arithmetic (about 2^-68
+// Each function first evaluates in double-double arithmetic (about 2^-70
 // relative error) and keeps that result when every value within its error
 // bound rounds to the same double, which is almost always. Otherwise it
 // recomputes in fixed point with 320 fraction bits (the arctangent to about
@@ -12,6 +12,11 @@
 
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__) && !defined(TRIG_PORTABLE)
+#define TRIG_SSE2 1
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -97,6 +102,96 @@ bool settle(double hi, double lo, double err, double& out)
     double above = hi + (lo + err);
     out = below;
     return below == above;
+}
+
+// ---- Two lanes at once -----------------------------------------------------
+// The sine and the cosine of one angle take the same steps on different
+// numbers: as the two lanes of one SSE2 register, one instruction does both.
+// A lane's arithmetic is the same IEEE operation either way, so the portable
+// build (TRIG_PORTABLE, or no SSE2) gives the same bits.
+
+#if TRIG_SSE2
+struct D2 {
+    __m128d v;
+};
+
+D2 operator+(D2 a, D2 b)
+{
+    return {_mm_add_pd(a.v, b.v)};
+}
+D2 operator-(D2 a, D2 b)
+{
+    return {_mm_sub_pd(a.v, b.v)};
+}
+D2 operator*(D2 a, D2 b)
+{
+    return {_mm_mul_pd(a.v, b.v)};
+}
+// From a 16-byte aligned pair.
+D2 load2(const double* p)
+{
+    return {_mm_load_pd(p)};
+}
+D2 both(double d)
+{
+    return {_mm_set1_pd(d)};
+}
+double lane0(D2 a)
+{
+    return _mm_cvtsd_f64(a.v);
+}
+double lane1(D2 a)
+{
+    return _mm_cvtsd_f64(_mm_unpackhi_pd(a.v, a.v));
+}
+// Bit k set where lane k of a and of b are equal.
+int equal_lanes(D2 a, D2 b)
+{
+    return _mm_movemask_pd(_mm_cmpeq_pd(a.v, b.v));
+}
+#else
+struct D2 {
+    double v0, v1;
+};
+
+D2 operator+(D2 a, D2 b)
+{
+    return {a.v0 + b.v0, a.v1 + b.v1};
+}
+D2 operator-(D2 a, D2 b)
+{
+    return {a.v0 - b.v0, a.v1 - b.v1};
+}
+D2 operator*(D2 a, D2 b)
+{
+    return {a.v0 * b.v0, a.v1 * b.v1};
+}
+D2 load2(const double* p)
+{
+    return {p[0], p[1]};
+}
+D2 both(double d)
+{
+    return {d, d};
+}
+double lane0(D2 a)
+{
+    return a.v0;
+}
+double lane1(D2 a)
+{
+    return a.v1;
+}
+int equal_lanes(D2 a, D2 b)
+{
+    return (a.v0 == b.v0 ? 1 : 0) | (a.v1 == b.v1 ? 2 : 0);
+}
+#endif
+
+void fast_two_sum(D2 a, D2 b, D2& s, D2& e)
+{
+    s = a + b;
+    e = b - (s - a);
 }
 
 // ---- Fixed point, 320 fraction bits ----------------------------------------
@@ -424,25 +519,7 @@ Fix atan_exact(double a, double b, double gh, double gl)
 
 // ---- The fast paths --------------------------------------------------------
 
-// sin(a + t) for a = j pi/1024 from the table entries s = sin a and
-// c = cos a, as hi + lo; t = th + tl with |th| <= pi/2048, given as the
-// parts that the sine and the cosine share: th = t1 + t2 with t1 of 26 bits,
-// ch + cl = cos t - 1 with ch = -t1^2/2, and ps = sin t - th.
-//   sin(a + t) = sin a + cos a th + sin a (cos t - 1) + cos a (sin t - th)
-// sin a + c[2] t1 is summed exactly (the product is exact, and smaller than
-// sin a unless sin a = 0), then sin a ch with the one rounding of the
-// product; lo gathers the rest, below 2^-21 |hi|.
-__attribute__((always_inline)) inline void sin_near(const double* s, const double* c, double th,
-                                                    double t1, double t2, double ps, double ch,
-                                                    double cl, double& hi, double& lo)
-{
-    double h, e0, e1;
-    fast_two_sum(s[0], c[2] * t1, h, e0);
-    fast_two_sum(h, s[0] * ch, hi, e1);
-    lo = ((e0 + e1) + (s[1] + s[0] * cl) + (c[2] * t2 + c[3] * th)) + c[0] * ps;
-}
-
-// The error of sin_cos_near's results, relative to the result R, is below
+// The error of sin_cos_lanes' results, relative to the result R, is below
 // 2^-69.6, with u = 2^-53 and tau = pi/2048 (plus 2^-40 of it) bounding |th|:
 // - sin a ch and the lo of sin a dropped from it: u tau^2 each, as
 //   sin a tau^2/2 is at most tau^2 R (R >= sin a / 2, at j = 1);
@@ -455,46 +532,57 @@ __attribute__((always_inline)) inline void sin_near(const double* s, const doubl
 // 2^-53 (2^-21 |hi| + err), so the bound taken is 0x1.8p-70 = 2^-69.4.
 constexpr double kSinError = 0x1.8p-70;
 
-// sin x and cos x for x = n pi/1024 + th + tl, |th| <= pi/2048 + a little,
-// |tl| <= 2^-52 |th| + 2^-82: each as hi + lo and whether it is to be
-// negated. Only the wanted ones are made.
-__attribute__((always_inline)) inline void sin_cos_near(int n, double th, double tl, bool want_s,
-                                                        bool want_c, double& s_hi, double& s_lo,
-                                                        bool& s_neg, double& c_hi, double& c_lo,
-                                                        bool& c_neg)
+// sin(a + t) for a = j pi/1024, the lane of the sine, and sin(b - t) for
+// b = pi/2 - a, that of the cosine, as hi + lo, from x = n pi/1024 + th + tl,
+// |th| <= pi/2048 + a little, |tl| <= 2^-52 |th| + 2^-82. The table's
+// lanes hold sin a and sin b for the first term, cos a and -cos b for the
+// second of
+//   sin(a + t) = sin a + cos a th + sin a (cos t - 1) + cos a (sin t - th),
+// so that both lanes work on the same t. In an odd quarter the lanes trade
+// places: row 512 - j with -t. sign holds the quarter's signs of sin x and
+// cos x, to be applied to the results.
+// th = t1 + t2 with t1 of 26 bits, so that sin a + cos a t1 (hi26 of cos a
+// times t1) is summed exactly: the product is smaller than sin a unless
+// sin a = 0. sin a ch follows with the one rounding of the product, ch being
+// the exact -t1^2/2 of cos t - 1 = ch + cl; lo gathers the rest, below
+// 2^-21 |hi|.
+alignas(16) constexpr double kSplit2[2] = {134217729.0, 134217729.0}; // 2^27 + 1
+alignas(16) constexpr double kHalf2[2] = {-0.5, -0.5};
+alignas(16) constexpr double kSinCos2[6][2] = {{0x1.5555555555555p-5, 0x1.5555555555555p-5},
+                                               {-0x1.6c16c16c16c17p-10, -0x1.6c16c16c16c17p-10},
+                                               {-0x1.5555555555555p-3, -0x1.5555555555555p-3},
+                                               {0x1.1111111111111p-7, 0x1.1111111111111p-7},
+                                               {-0x1.a01a01a01a01ap-13, -0x1.a01a01a01a01ap-13},
+                                               {kSinError, kSinError}};
+constexpr double kTurn[2] = {1.0, -1.0};
+alignas(16) constexpr double kQuarterSign[4][2] = {
+    {1.0, 1.0}, {1.0, -1.0}, {-1.0, -1.0}, {-1.0, 1.0}};
+
+__attribute__((always_inline)) inline void sin_cos_lanes(int n, double th, double tl, D2& hi,
+                                                         D2& lo, D2& sign)
 {
-    unsigned j = static_cast<unsigned>(n) & 511;
-    unsigned q = static_cast<unsigned>(n) >> 9 & 3;
-    const double* a = kSinPi1024[j];
-    const double* b = kSinPi1024[512 - j];
-    // x = q pi/2 + j pi/1024 + t. In an odd quarter sin x is +-cos(a + t),
-    // which is sin(a' - t) for a' = pi/2 - a.
-    if (q & 1) {
-        const double* k = a;
-        a = b;
-        b = k;
-        th = -th;
-        tl = -tl;
-    }
-    double v = th * 134217729.0; // 2^27 + 1
-    double t1 = v - (v - th);
-    double t2 = th - t1;
-    double p = th * th;
-    double ch = -0.5 * (t1 * t1);
-    // th^2 = t1^2 + t2 (th + t1)
-    double cl = p * p * (0x1.5555555555555p-5 + p * -0x1.6c16c16c16c17p-10) -
-                (0.5 * (t2 * (th + t1)) + th * tl);
-    double ps =
-        tl +
-        th * p * (-0x1.5555555555555p-3 + p * (0x1.1111111111111p-7 + p * -0x1.a01a01a01a01ap-13));
-    if (want_s) {
-        sin_near(a, b, th, t1, t2, ps, ch, cl, s_hi, s_lo);
-        s_neg = (q & 2) != 0;
-    }
-    if (want_c) {
-        sin_near(b, a, -th, -t1, -t2, -ps, ch, cl, c_hi, c_lo);
-        c_neg = ((q + 1) & 2) != 0;
-    }
+    unsigned m = static_cast<unsigned>(n) & 1023;
+    const double* row = kSinCosRows[m <= 512 ? m : 1024 - m];
+    double turn = kTurn[m >> 9];
+    D2 t = both(th * turn);
+    D2 tls = both(tl * turn);
+    D2 v = t * load2(kSplit2);
+    D2 t1 = v - (v - t);
+    D2 t2 = t - t1;
+    D2 p = t * t;
+    D2 ch = load2(kHalf2) * (t1 * t1);
+    // t^2 = t1^2 + t2 (t + t1) + 2 t tl
+    D2 cl = p * p * (load2(kSinCos2[0]) + p * load2(kSinCos2[1])) +
+            load2(kHalf2) * (t2 * (t + t1)) - t * tls;
+    // sin t - th, odd in t
+    D2 ps =
+        tls + t * (p * (load2(kSinCos2[2]) + p * (load2(kSinCos2[3]) + p * load2(kSinCos2[4]))));
+    D2 s0 = load2(row), s1 = load2(row + 2), c2 = load2(row + 4), c3 = load2(row + 6);
+    D2 h, e0, e1;
+    fast_two_sum(s0, c2 * t1, h, e0);
+    fast_two_sum(h, s0 * ch, hi, e1);
+    lo = ((e0 + e1) + (s1 + s0 * cl) + (c2 * t2 + c3 * t)) + (c2 + c3) * ps;
+    sign = load2(kQuarterSign[(static_cast<unsigned>(n) >> 9) & 3]);
 }
 
 // x = n pi/1024 + th + tl for 2^-27 <= |x| < 12: |n| < 2^12, so n kP1 and
@@ -545,43 +633,35 @@ void sin_cos_parts(double x, trig::Fast& s, trig::Fast& c)
         reduce_far(x, n, th, tl);
         abs_err = 0x1p-128;
     }
-    bool s_neg, c_neg;
-    sin_cos_near(n, th, tl, true, true, s.hi, s.lo, s_neg, c.hi, c.lo, c_neg);
+    D2 hi, lo, sign;
+    sin_cos_lanes(n, th, tl, hi, lo, sign);
     double out;
-    s.err = (s.hi < 0 ? -s.hi : s.hi) * kSinError + abs_err;
-    s.settled = settle(s.hi, s.lo, s.err, out);
-    c.err = (c.hi < 0 ? -c.hi : c.hi) * kSinError + abs_err;
-    c.settled = settle(c.hi, c.lo, c.err, out);
-    if (s_neg) {
-        s.hi = -s.hi;
-        s.lo = -s.lo;
-    }
-    if (c_neg) {
-        c.hi = -c.hi;
-        c.lo = -c.lo;
+    trig::Fast* f[2] = {&s, &c};
+    double h[2] = {lane0(hi), lane1(hi)}, l[2] = {lane0(lo), lane1(lo)};
+    double sg[2] = {lane0(sign), lane1(sign)};
+    for (int k = 0; k < 2; ++k) {
+        f[k]->err = (h[k] < 0 ? -h[k] : h[k]) * kSinError + abs_err;
+        f[k]->settled = settle(h[k], l[k], f[k]->err, out);
+        f[k]->hi = h[k] * sg[k];
+        f[k]->lo = l[k] * sg[k];
     }
 }
 
-// sin x and cos x (either pointer null if not wanted) for 2^-27 <= |x| < 12;
-// false where one of them does not settle.
-__attribute__((always_inline)) inline bool sin_cos_common(double x, double* s, double* c)
+// sin x and cos x as lanes 0 and 1 for 2^-27 <= |x| < 12: bit k of the
+// result is set where lane k settles.
+__attribute__((always_inline)) inline int sin_cos_common(double x, D2& out)
 {
     int n;
     double th, tl;
     reduce_near(x, n, th, tl);
-    double s_hi, s_lo, c_hi, c_lo;
-    bool s_neg, c_neg;
-    sin_cos_near(n, th, tl, s != nullptr, c != nullptr, s_hi, s_lo, s_neg, c_hi, c_lo, c_neg);
-    double so = 0, co = 0;
-    if (s != nullptr && !settle(s_hi, s_lo, s_hi * kSinError, so))
-        return false;
-    if (c != nullptr && !settle(c_hi, c_lo, c_hi * kSinError, co))
-        return false;
-    if (s != nullptr)
-        *s = with_sign(so, s_neg);
-    if (c != nullptr)
-        *c = with_sign(co, c_neg);
-    return true;
+    D2 hi, lo, sign;
+    sin_cos_lanes(n, th, tl, hi, lo, sign);
+    // settle, in both lanes
+    D2 err = hi * load2(kSinCos2[5]);
+    D2 below = hi + (lo - err);
+    D2 above = hi + (lo + err);
+    out = below * sign;
+    return equal_lanes(below, above);
 }
 
 // What atan2 does before its arithmetic: NaN, zeros, infinities, and the
@@ -798,17 +878,17 @@ namespace trig {
 
 double sin(double x)
 {
-    double s;
-    if (near_range(bits_of(x) & ~kSign) && sin_cos_common(x, &s, nullptr))
-        return s;
+    D2 r;
+    if (near_range(bits_of(x) & ~kSign) && (sin_cos_common(x, r) & 1) != 0)
+        return lane0(r);
     return sin_or_cos(x, false, true);
 }
 
 double cos(double x)
 {
-    double c;
-    if (near_range(bits_of(x) & ~kSign) && sin_cos_common(x, nullptr, &c))
-        return c;
+    D2 r;
+    if (near_range(bits_of(x) & ~kSign) && (sin_cos_common(x, r) & 2) != 0)
+        return lane1(r);
     return sin_or_cos(x, true, true);
 }
 
@@ -832,8 +912,12 @@ double atan2(double y, double x)
 
 void sin_cos(double x, double& s, double& c)
 {
-    if (near_range(bits_of(x) & ~kSign) && sin_cos_common(x, &s, &c))
+    D2 r;
+    if (near_range(bits_of(x) & ~kSign) && sin_cos_common(x, r) == 3) {
+        s = lane0(r);
+        c = lane1(r);
         return;
+    }
     sin_and_cos(x, true, &s, &c);
 }
 

@@ -298,6 +298,18 @@ template <class F> void each_input(F f)
 
 const char* const kFnName[] = {"sin", "cos", "atan2"};
 
+} // namespace
+
+// The same functions built without SSE2 (tests/CMakeLists.txt).
+namespace trig_portable {
+double sin(double x);
+double cos(double x);
+double atan2(double y, double x);
+void sin_cos(double x, double& s, double& c);
+} // namespace trig_portable
+
+namespace {
+
 TEST(TrigSample, EqualsGlibcWhereverGlibcIsCorrectlyRounded)
 {
     int differ = 0;
@@ -319,6 +331,29 @@ TEST(TrigSample, EqualsGlibcWhereverGlibcIsCorrectlyRounded)
     EXPECT_EQ(differ, static_cast<int>(std::size(kGlibcNotRounded)));
 }
 
+// The SSE2 lanes against their portable twin: the same bits, or the two
+// systems' builds could part where one of them lacks SSE2.
+TEST(TrigSample, PortableBuildGivesTheSameBits)
+{
+    each_input([&](int fn, int, int, double y, double x) {
+        double mine = ours(fn, y, x);
+        double twin = fn == Sin   ? trig_portable::sin(y)
+                      : fn == Cos ? trig_portable::cos(y)
+                                  : trig_portable::atan2(y, x);
+        if (bits_of(mine) != bits_of(twin))
+            ADD_FAILURE() << kFnName[fn] << "(" << shown(y) << ", " << shown(x)
+                          << "): " << shown(mine) << ", portable " << shown(twin);
+        if (fn == Atan2)
+            return;
+        double s, c, ps, pc;
+        trig::sin_cos(y, s, c);
+        trig_portable::sin_cos(y, ps, pc);
+        if (bits_of(s) != bits_of(ps) || bits_of(c) != bits_of(pc))
+            ADD_FAILURE() << "sin_cos(" << shown(y) << "): " << shown(s) << " " << shown(c)
+                          << ", portable " << shown(ps) << " " << shown(pc);
+    });
+}
+
 TEST(TrigSample, FastPathsAgreeWithTheExactPath)
 {
     each_input([&](int fn, int, int i, double y, double x) {
@@ -334,8 +369,9 @@ TEST(TrigSample, FastPathsAgreeWithTheExactPath)
         double s, c;
         trig::sin_cos(y, s, c);
         if (bits_of(fn == Sin ? s : c) != bits_of(slow))
-            ADD_FAILURE() << kFnName[fn] << "(" << shown(y) << ") by sin_cos: "
-                          << shown(fn == Sin ? s : c) << ", exact " << shown(slow);
+            ADD_FAILURE() << kFnName[fn] << "(" << shown(y)
+                          << ") by sin_cos: " << shown(fn == Sin ? s : c) << ", exact "
+                          << shown(slow);
     });
 }
 

@@ -161,20 +161,30 @@ def main():
         assert abs(Fraction(near) - k * pi / 2) > Fraction(1, 2 ** 54)
         assert abs(Fraction(near) - k * pi / 2) < Fraction(1, 2 ** 47)
 
-    print("// sin(j pi/1024): {hi, lo, hi26, rest}. hi + lo is the value to 2^-106;")
-    print("// hi26 is hi rounded to 26 bits, so that its product with a 26-bit number")
-    print("// is exact, and rest the nearest double to the value minus hi26.")
-    print("// cos(j pi/1024) is the entry 512 - j.")
-    print("alignas(32) constexpr double kSinPi1024[513][4] = {")
+    # sin(j pi/1024) as {hi, lo, hi26, rest}: hi + lo the value to 2^-106,
+    # hi26 is hi rounded to 26 bits, rest the nearest double to the value
+    # minus hi26.
+    entries = []
     for j in range(513):
         s, _ = sin_cos(PI * j // 1024)
-        v = as_fraction(s)
         if check:
             assert abs(mpmath.sin(mpmath.pi * j / 1024) - mpmath.mpf(s) / ONE) < mpmath.mpf(2) ** (20 - P)
+        v = as_fraction(s)
         hi, lo = dd(v)
         hi26 = float(round_bits(Fraction(hi), 26)) if hi != 0 else 0.0
-        rest = float(v - Fraction(hi26))
-        print(f"    {{{hexf(hi)}, {hexf(lo)}, {hexf(hi26)}, {hexf(rest)}}},")
+        entries.append((hi, lo, hi26, float(v - Fraction(hi26))))
+    print("// For a = j pi/1024 and b = pi/2 - a, the parts of sin a and of sin b =")
+    print("// cos a, as the lanes of sin(a + t) and of cos(a + t) = sin(b - t) take")
+    print("// them: {hi a, hi b, lo a, lo b, hi26 b, -hi26 a, rest b, -rest a}, so")
+    print("// that both lanes add the same t. hi + lo is the value to 2^-106; hi26 is")
+    print("// hi rounded to 26 bits, so that its product with a number of 26 bits is")
+    print("// exact, and rest the nearest double to the value minus hi26.")
+    print("alignas(64) constexpr double kSinCosRows[513][8] = {")
+    for j in range(513):
+        a, b = entries[j], entries[512 - j]
+        row = (a[0], b[0], a[1], b[1], b[2], -a[2], b[3], -a[3])
+        print("    {" + ", ".join(hexf(v) for v in row[:4]) + ",")
+        print("     " + ", ".join(hexf(v) for v in row[4:]) + "},")
     print("};")
     print()
 
