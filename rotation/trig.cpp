@@ -84,15 +84,6 @@ void two_prod(double a, double b, double& p, double& e)
     e = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
 }
 
-// As two_prod, for an integer a of at most 26 bits.
-void two_prod_small(double a, double b, double& p, double& e)
-{
-    p = a * b;
-    double bh, bl;
-    split(b, bh, bl);
-    e = (a * bh - p) + a * bl;
-}
-
 // The double nearest to hi + lo, when every value within err of it rounds to
 // that same double. lo +- err are rounded on the way, by up to
 // 2^-53 (|lo| + err): the callers' bounds allow for that.
@@ -136,6 +127,10 @@ D2 both(double d)
 {
     return {_mm_set1_pd(d)};
 }
+D2 pair(double lane0, double lane1)
+{
+    return {_mm_set_pd(lane1, lane0)};
+}
 double lane0(D2 a)
 {
     return _mm_cvtsd_f64(a.v);
@@ -173,6 +168,10 @@ D2 load2(const double* p)
 D2 both(double d)
 {
     return {d, d};
+}
+D2 pair(double lane0, double lane1)
+{
+    return {lane0, lane1};
 }
 double lane0(D2 a)
 {
@@ -721,33 +720,39 @@ bool atan2_front(double y, double x, double& out, double& a, double& b, bool& sw
 // atan(a/b) for 0 < a <= b, a/b >= 2^-61, as hi + lo, |lo| < 2^-19.4 |hi|.
 // With c = i/256 near a/b, atan(a/b) = atan c + atan t for
 // t = (a - c b)/(b + c a), |t| <= 0.51/256 (the bias keeps c within a
-// factor of 2 of a/b). Any scale of a and b with b in [2^-900, 2^990] gives
-// the same bits: no product underflows or overflows.
+// factor of 2 of a/b). A power of 2 that scales a and b scales every step
+// exactly, as long as nothing underflows or overflows: for b anywhere in
+// [2^-500, 2^500] the bits are those of b scaled into [1, 2).
 inline void atan_fast(double a, double b, double& hi, double& lo)
 {
     int i = static_cast<int>(a / b * 256.0 + 0.49);
     double c = i * 0x1p-8; // at most 8 bits
-    // a - c b = n1 - pe exactly: c b = p + pe, and a - p is exact by
-    // Sterbenz (or p = 0).
-    double p, pe;
-    two_prod_small(c, b, p, pe);
-    double n1 = a - p;
-    // b + c a = dh + dl to 2^-100: a = ah + al with ah of 45 bits and al of
-    // 8, so that c ah and c al are exact, and c ah <= b.
-    double v = a * 257.0;
-    double ah = v - (v - a);
+    // b = bh + bl and a = ah + al, bh and ah of 45 bits, bl and al of 8, so
+    // that their products with c are exact; c bh is within a factor of 2
+    // of a and c ah at most b.
+    D2 ba = pair(b, a);
+    D2 v = ba * both(257.0);
+    D2 bah = v - (v - ba);
+    D2 cbah = bah * both(c);
+    D2 cbal = (ba - bah) * both(c);
+    // a - c b = n1 - c bl exactly, a - c bh being exact by Sterbenz (or
+    // c = 0); b + c a = dh + dl to 2^-100.
+    double n1 = a - lane0(cbah);
     double dh, dl;
-    fast_two_sum(b, c * ah, dh, dl);
-    dl += c * (a - ah);
+    fast_two_sum(b, lane1(cbah), dh, dl);
+    dl += lane1(cbal);
     // t = th + dt: th1 + th2 = th and dh1 + dh2 = dh split in halves, so the
     // products are exact, and th1 dh1 is within 2^-25 of n1 so that their
     // difference is exact. The rest r/dh then has about 51 good bits, and
-    // |dt| <= 2^-52 |t| + 2^-53 c.
+    // |dt| <= 2^-52 |t| + 2^-45 c.
     double th = n1 / dh;
-    double th1, th2, dh1, dh2;
-    split(th, th1, th2);
-    split(dh, dh1, dh2);
-    double r = ((n1 - th1 * dh1) - th1 * dh2) - (pe + th1 * dl);
+    D2 tdh = pair(th, dh);
+    D2 w = tdh * both(134217729.0); // 2^27 + 1
+    D2 tdh1 = w - (w - tdh);
+    D2 tdh2 = tdh - tdh1;
+    double th1 = lane0(tdh1), dh1 = lane1(tdh1);
+    double th2 = lane0(tdh2), dh2 = lane1(tdh2);
+    double r = ((n1 - th1 * dh1) - th1 * dh2) - (lane0(cbal) + th1 * dl);
     double dt = r / dh - th2;
     // atan t = t - t^3/3 + t^5/5 - t^7/7 + ..., and the next term is below
     // 2^-74.9 of the result. The series taken at th, and -th^2 dt for the
