@@ -518,18 +518,23 @@ Fix atan_exact(double a, double b, double gh, double gl)
 
 // ---- The fast paths --------------------------------------------------------
 
-// The error of sin_cos_lanes' results, relative to the result R, is below
-// 2^-69.6, with u = 2^-53 and tau = pi/2048 (plus 2^-40 of it) bounding |th|:
-// - sin a ch and the lo of sin a dropped from it: u tau^2 each, as
-//   sin a tau^2/2 is at most tau^2 R (R >= sin a / 2, at j = 1);
-// - ps to about 6u of itself, and sin t - th approximated by tl + ps(th),
-//   dropping tl (cos th - 1): 6u tau^2/6 and u tau^2/2;
-// - the roundings in lo, the series' tails and the tables: below 2^-73.5.
-// The reduction adds 2^-131 absolutely, below 2^-77 R under 12, where a
-// double is at least 2^-53.8 from a nonzero multiple of pi/2 (x = 0 is
-// exact). settle then adds the rounding of lo +- err, at most
-// 2^-53 (2^-21 |hi| + err), so the bound taken is 0x1.8p-70 = 2^-69.4.
-constexpr double kSinError = 0x1.8p-70;
+// The error of sin_cos_lanes' results relative to the result R, in units
+// of u tau^2 = 2^-71.7 (u = 2^-53; tau = pi/2048, and 2^-40 of it, bounds
+// |t|):
+// - the rounding of sin a ch, and the lo of sin a left out of it: 1 each,
+//   as sin a t^2/2 is at most tau^2 R (R >= sin a / 2 at j = 1, t = -tau);
+// - ps and its product, some 7.75u of cos a |t|^3/6 <= tau^2 R/6: 1.3;
+// - tl (cos th - 1), left out: 0.5 under 12, and 1.06 beyond, where tl
+//   also carries the low part of the first reduction, up to 1.11u R;
+// - lo's last sum and settle's rounding of lo +- err, |lo| < 2^-21.2 R:
+//   0.18 each;
+// - the rest of lo, the series' tails, the tables and the reduction (2^-131
+//   absolutely, and under 12 a double stays 2^-53.8 away from the nonzero
+//   multiples of pi/2): below 0.2.
+// In all 4.35 (2^-69.58) under 12 and 4.91 beyond; the bounds taken are 5.27
+// and 6.49 of it.
+constexpr double kSinError = 0x1.ap-70;
+constexpr double kSinFarError = 0x1p-69;
 
 // sin(a + t) for a = j pi/1024, the lane of the sine, and sin(b - t) for
 // b = pi/2 - a, that of the cosine, as hi + lo, from x = n pi/1024 + th + tl,
@@ -625,12 +630,13 @@ inline bool near_range(u64 ax)
 void sin_cos_parts(double x, trig::Fast& s, trig::Fast& c)
 {
     int n;
-    double th, tl, abs_err = 0;
+    double th, tl, abs_err = 0, rel_err = kSinError;
     if (near_range(bits_of(x) & ~kSign)) {
         reduce_near(x, n, th, tl);
     } else {
         reduce_far(x, n, th, tl);
         abs_err = 0x1p-128;
+        rel_err = kSinFarError;
     }
     D2 hi, lo, sign;
     sin_cos_lanes(n, th, tl, hi, lo, sign);
@@ -639,7 +645,7 @@ void sin_cos_parts(double x, trig::Fast& s, trig::Fast& c)
     double h[2] = {lane0(hi), lane1(hi)}, l[2] = {lane0(lo), lane1(lo)};
     double sg[2] = {lane0(sign), lane1(sign)};
     for (int k = 0; k < 2; ++k) {
-        f[k]->err = (h[k] < 0 ? -h[k] : h[k]) * kSinError + abs_err;
+        f[k]->err = (h[k] < 0 ? -h[k] : h[k]) * rel_err + abs_err;
         f[k]->settled = settle(h[k], l[k], f[k]->err, out);
         f[k]->hi = h[k] * sg[k];
         f[k]->lo = l[k] * sg[k];
@@ -754,13 +760,14 @@ inline void atan_fast(double a, double b, double& hi, double& lo)
     double th2 = lane0(tdh2), dh2 = lane1(tdh2);
     double r = ((n1 - th1 * dh1) - th1 * dh2) - (lane0(cbal) + th1 * dl);
     double dt = r / dh - th2;
-    // atan t = t - t^3/3 + t^5/5 - t^7/7 + ..., and the next term is below
-    // 2^-74.9 of the result. The series taken at th, and -th^2 dt for the
-    // difference. Its rounding, about 5u of t^3/3, is the largest error:
-    // 2^-70.4 of the result (which is at least t, or 0.51/256, when t is
-    // largest). The last sum into lo adds 2^-72.5, the place in atan2
-    // another 2^-72.5 (all 2^-69.8), settle's rounding of lo +- err up to
-    // 2^-72.3: so the bound taken is kAtanError below, 2^-69.4.
+    // atan t = t - t^3/3 + t^5/5 - t^7/7 + ..., the next term below 2^-74.9
+    // of the result R, which is at least |t|. The series is taken at th,
+    // with -th^2 dt for the difference. Its roundings, some 5.75u of |t|^3/3,
+    // and those of lo's last sum and of settle's lo +- err (u |lo| each,
+    // |lo| <= t^2/3 R) come to 7.75u t^2/3 <= 2^-69.57 R; with the tail and
+    // the rest (below 2^-74.5) to 2^-69.47 R. In atan2's other quarters
+    // one more sum rounds, but against pi/2 - R, pi - R or pi/2 + R all
+    // these shrink by more than it adds. kAtanError is 2^-69.26.
     double t2 = th * th;
     double poly =
         th * t2 *
@@ -772,7 +779,7 @@ inline void atan_fast(double a, double b, double& hi, double& lo)
     lo = ((e + kAtan[i][1]) + dt) + poly;
 }
 
-constexpr double kAtanError = 0x1.8p-70;
+constexpr double kAtanError = 0x1.ap-70;
 
 // atan2 from atan(a/b) = th + tl, by the quarter and by which of |x| and |y|
 // was the larger: th, pi/2 - th, pi - th or pi/2 + th, as hi + lo. An
