@@ -251,10 +251,8 @@ const NotRounded kGlibcNotRounded[] = {
     {Atan2, 1, 0x404f19f505d0fa59, 0x404aa7ae147ae148, 0x3feb97676f77c87d},
     {Atan2, 2, 0xc0e1c04000000000, 0x411dd01800000000, 0xbfb304a6308cdfa9},
     {Atan2, 2, 0xc1098b9800000000, 0x4123925600000000, 0xbfd42fb57254c449},
-    {Atan2, 6, 0x8cde39099b8572f2, 0x8d067b1e5ab09fc2, 0xc007cd01f2bac6c1},
+    {Atan2, 6, 0x6a5420790d5fc1d2, 0x6a4009e076a84e76, 0x3ff310f2a60c47a1},
     {Atan2, 6, 0x0e26920f4ae8e28e, 0x8e46a12022fee377, 0x40072d84d2edbef7},
-    {Atan2, 6, 0x96e4937009a96203, 0x1708d647b2d20fc6, 0xbfca23f2ca3e34bf},
-    {Atan2, 6, 0x39f9a14e93e70fe9, 0xba1e605d2111d9f4, 0x40077839229029f0},
 };
 
 constexpr int kSample = 4000;
