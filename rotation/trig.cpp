@@ -524,6 +524,7 @@ Fix atan_exact(double a, double b, double gh, double gl)
 // - the rounding of sin a ch, and the lo of sin a left out of it: 1 each,
 //   as sin a t^2/2 is at most tau^2 R (R >= sin a / 2 at j = 1, t = -tau);
 // - ps and its product, some 7.75u of cos a |t|^3/6 <= tau^2 R/6: 1.3;
+// - the series of sin t, short by t^7 (trig_tables.inc): 0.46;
 // - tl (cos th - 1), left out: 0.5 under 12, and 1.06 beyond, where tl
 //   also carries the low part of the first reduction, up to 1.11u R;
 // - lo's last sum and settle's rounding of lo +- err, |lo| < 2^-21.2 R:
@@ -531,9 +532,9 @@ Fix atan_exact(double a, double b, double gh, double gl)
 // - the rest of lo, the series' tails, the tables and the reduction (2^-131
 //   absolutely, and under 12 a double stays 2^-53.8 away from the nonzero
 //   multiples of pi/2): below 0.2.
-// In all 4.35 (2^-69.58) under 12 and 4.91 beyond; the bounds taken are 5.27
+// In all 4.81 (2^-69.44) under 12 and 5.37 beyond; the bounds taken are 5.68
 // and 6.49 of it.
-constexpr double kSinError = 0x1.ap-70;
+constexpr double kSinError = 0x1.cp-70;
 constexpr double kSinFarError = 0x1p-69;
 
 // sin(a + t) for a = j pi/1024, the lane of the sine, and sin(b - t) for
@@ -552,11 +553,12 @@ constexpr double kSinFarError = 0x1p-69;
 // 2^-21 |hi|.
 alignas(16) constexpr double kSplit2[2] = {134217729.0, 134217729.0}; // 2^27 + 1
 alignas(16) constexpr double kHalf2[2] = {-0.5, -0.5};
-alignas(16) constexpr double kSinCos2[6][2] = {{0x1.5555555555555p-5, 0x1.5555555555555p-5},
+// The series' coefficients and the bound, in both lanes: cos t - 1 + t^2/2
+// from t^4/24 - t^6/720, sin t - t from kSin3 t^3 + kSin5 t^5.
+alignas(16) constexpr double kSinCos2[5][2] = {{0x1.5555555555555p-5, 0x1.5555555555555p-5},
                                                {-0x1.6c16c16c16c17p-10, -0x1.6c16c16c16c17p-10},
-                                               {-0x1.5555555555555p-3, -0x1.5555555555555p-3},
-                                               {0x1.1111111111111p-7, 0x1.1111111111111p-7},
-                                               {-0x1.a01a01a01a01ap-13, -0x1.a01a01a01a01ap-13},
+                                               {kSin3, kSin3},
+                                               {kSin5, kSin5},
                                                {kSinError, kSinError}};
 constexpr double kTurn[2] = {1.0, -1.0};
 alignas(16) constexpr double kQuarterSign[4][2] = {
@@ -579,8 +581,7 @@ __attribute__((always_inline)) inline void sin_cos_lanes(int n, double th, doubl
     D2 cl = p * p * (load2(kSinCos2[0]) + p * load2(kSinCos2[1])) +
             load2(kHalf2) * (t2 * (t + t1)) - t * tls;
     // sin t - th, odd in t
-    D2 ps =
-        tls + t * (p * (load2(kSinCos2[2]) + p * (load2(kSinCos2[3]) + p * load2(kSinCos2[4]))));
+    D2 ps = tls + t * (p * (load2(kSinCos2[2]) + p * load2(kSinCos2[3])));
     D2 s0 = load2(row), s1 = load2(row + 2), c2 = load2(row + 4), c3 = load2(row + 6);
     D2 h, e0, e1;
     fast_two_sum(s0, c2 * t1, h, e0);
@@ -662,7 +663,7 @@ __attribute__((always_inline)) inline int sin_cos_common(double x, D2& out)
     D2 hi, lo, sign;
     sin_cos_lanes(n, th, tl, hi, lo, sign);
     // settle, in both lanes
-    D2 err = hi * load2(kSinCos2[5]);
+    D2 err = hi * load2(kSinCos2[4]);
     D2 below = hi + (lo - err);
     D2 above = hi + (lo + err);
     out = below * sign;

@@ -9,6 +9,8 @@ nearest double (hi) and the nearest double of the rest (lo).
     python3 tools/trig_tables.py > rotation/trig_tables.inc
 """
 from fractions import Fraction
+from math import isqrt
+import math
 import sys
 
 P = 2400  # working precision in bits, far beyond what any table needs
@@ -160,6 +162,30 @@ def main():
         near = float(k * pi / 2)
         assert abs(Fraction(near) - k * pi / 2) > Fraction(1, 2 ** 54)
         assert abs(Fraction(near) - k * pi / 2) < Fraction(1, 2 ** 47)
+
+    # sin t = t (1 + s3 t^2 + s5 t^4) for |t| <= pi/2048, to 2^-72.8 of t: s3
+    # and s5 are Taylor's -1/6 and 1/120 moved to take in t^6/5040 at its
+    # best (x^3 - 3r/k x^2 + 3/(2k^2) x, x = t^2/T, is Chebyshev's T3 on
+    # [-r, 1] over 4k^3, r = sqrt(3)/2, k = 1 + r).
+    tau = pi / 2048 * (1 + Fraction(1, 2 ** 30))
+    big_t = tau * tau
+    r3 = Fraction(isqrt(3 * ONE * ONE), ONE)  # sqrt(3) to 2^-2400
+    r, k = r3 / 2, 1 + r3 / 2
+    s5 = float(Fraction(1, 120) - 3 * r / k * big_t / 5040)
+    s3 = float(Fraction(-1, 6) + Fraction(3, 2) / (k * k) * big_t * big_t / 5040)
+    e1, e2 = Fraction(-1, 6) - Fraction(s3), Fraction(1, 120) - Fraction(s5)
+    coef = [0, e1, e2, Fraction(-1, 5040), Fraction(1, 362880)]
+    steps = 4000
+    worst = max(abs(sum(c * (big_t * i / steps) ** n for n, c in enumerate(coef)))
+                for i in range(steps + 1))
+    slope = abs(e1) + 2 * abs(e2) * big_t + 3 * big_t ** 2 / 5040 + 4 * big_t ** 3 / 362880
+    bound = worst + slope * big_t / (2 * steps) + big_t ** 5 / 39916800
+    assert bound < Fraction(1, 2 ** 72)
+    print(f"// sin t = t (1 + kSin3 t^2 + kSin5 t^4) for |t| <= pi/2048, within")
+    print(f"// 2^{math.log2(bound):.2f} of t.")
+    print(f"constexpr double kSin3 = {hexf(s3)};")
+    print(f"constexpr double kSin5 = {hexf(s5)};")
+    print()
 
     # sin(j pi/1024) as {hi, lo, hi26, rest}: hi + lo the value to 2^-106,
     # hi26 is hi rounded to 26 bits, rest the nearest double to the value
