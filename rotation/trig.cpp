@@ -909,6 +909,9 @@ double atan2(double y, double x)
 {
     u64 ux = bits_of(x), uy = bits_of(y);
     u64 ax = ux & ~kSign, ay = uy & ~kSign;
+    // A text along the x axis: more common than all the others.
+    if (ay == 0 && ax <= kInf)
+        return with_sign((ux >> 63) != 0 ? kPiHi : 0.0, (uy >> 63) != 0);
     bool swap = ay > ax;
     u64 ua = swap ? ax : ay, ub = swap ? ay : ax;
     if (plain_sizes(ua, ub)) {
@@ -917,9 +920,6 @@ double atan2(double y, double x)
         if (settle(hi, lo, hi * kAtanError, out))
             return with_sign(out, (uy >> 63) != 0);
     }
-    // A text along the x axis, as common as all the others.
-    if (ay == 0 && ax <= kInf)
-        return with_sign((ux >> 63) != 0 ? kPiHi : 0.0, (uy >> 63) != 0);
     return arctangent(y, x, true);
 }
 
