@@ -724,13 +724,17 @@ bool atan2_front(double y, double x, double& out, double& a, double& b, bool& sw
     return false;
 }
 
-// atan(a/b) for 0 < a <= b, a/b >= 2^-61, as hi + lo, |lo| < 2^-19.4 |hi|.
-// With c = i/256 near a/b, atan(a/b) = atan c + atan t for
-// t = (a - c b)/(b + c a), |t| <= 0.51/256 (the bias keeps c within a
-// factor of 2 of a/b). A power of 2 that scales a and b scales every step
-// exactly, as long as nothing underflows or overflows: for b anywhere in
-// [2^-500, 2^500] the bits are those of b scaled into [1, 2).
-inline void atan_fast(double a, double b, double& hi, double& lo)
+// atan(a/b) for 0 < a <= b, a/b >= 2^-61, placed as atan2 wants it by
+// `place` (kAtanPlaced: 0, 1, 2, 3 for atan(a/b), pi/2 - it, pi - it,
+// pi/2 + it), as hi + lo, |lo| < 2^-19.4 |hi|. With c = i/256 near a/b,
+// atan(a/b) = atan c + atan t for t = (a - c b)/(b + c a), |t| <= 0.51/256
+// (the bias keeps c within a factor of 2 of a/b). A power of 2 that scales a
+// and b scales every step exactly, as long as nothing underflows or
+// overflows: for b anywhere in [2^-500, 2^500] the bits are those of b
+// scaled into [1, 2).
+constexpr double kPlaceSign[4] = {1.0, -1.0, -1.0, 1.0};
+
+inline void atan_fast(double a, double b, int place, double& hi, double& lo)
 {
     int i = static_cast<int>(a / b * 256.0 + 0.49);
     double c = i * 0x1p-8; // at most 8 bits
@@ -766,39 +770,29 @@ inline void atan_fast(double a, double b, double& hi, double& lo)
     // with -th^2 dt for the difference. Its roundings, some 5.75u of |t|^3/3,
     // and those of lo's last sum and of settle's lo +- err (u |lo| each,
     // |lo| <= t^2/3 R) come to 7.75u t^2/3 <= 2^-69.57 R; with the tail and
-    // the rest (below 2^-74.5) to 2^-69.47 R. In atan2's other quarters
-    // one more sum rounds, but against pi/2 - R, pi - R or pi/2 + R all
-    // these shrink by more than it adds. kAtanError is 2^-69.26.
+    // the rest (below 2^-74.5) to 2^-69.47 R: against pi/2 - R, pi - R or
+    // pi/2 + R, in atan2's other quarters, they only shrink. kAtanError is
+    // 2^-69.26.
     double t2 = th * th;
     double poly =
         th * t2 *
             (-0x1.5555555555555p-2 + t2 * (0x1.999999999999ap-3 + t2 * -0x1.2492492492492p-3)) -
         t2 * dt;
+    // The table's value is larger than th, or 0.
+    const double* k = kAtanPlaced[place][i];
+    double sign = kPlaceSign[place];
     double h, e;
-    fast_two_sum(kAtan[i][0], th, h, e);
+    fast_two_sum(k[0], sign * th, h, e);
     hi = h;
-    lo = ((e + kAtan[i][1]) + dt) + poly;
+    lo = ((e + k[1]) + sign * dt) + sign * poly;
 }
 
 constexpr double kAtanError = 0x1.ap-70;
 
-// atan2 from atan(a/b) = th + tl, by the quarter and by which of |x| and |y|
-// was the larger: th, pi/2 - th, pi - th or pi/2 + th, as hi + lo. An
-// offset of 0 keeps hi + lo as they are.
-constexpr double kPlace[4][3] = {
-    {0.0, 0.0, 1.0}, {kPi2Hi, kPi2Lo, -1.0}, {kPiHi, kPiLo, -1.0}, {kPi2Hi, kPi2Lo, 1.0}};
-
-inline void atan2_place(double th, double tl, bool swap, bool nx, double& hi, double& lo)
+double atan2_slow(double a, double b, bool swap, bool nx, bool ny)
 {
-    const double* k = kPlace[2 * nx + swap];
-    double h, e;
-    fast_two_sum(k[0], k[2] * th, h, e);
-    hi = h;
-    lo = (e + k[1]) + k[2] * tl;
-}
-
-double atan2_slow(double a, double b, double gh, double gl, bool swap, bool nx, bool ny)
-{
+    double gh, gl;
+    atan_fast(a, b, 0, gh, gl);
     Fix t = atan_exact(a, b, gh, gl);
     Fix r = t;
     if (!nx && swap)
@@ -864,12 +858,10 @@ inline bool plain_sizes(u64 ua, u64 ub)
            ua >= ub - (u64{61} << 52);
 }
 
-// The fast path's atan(a/b) = th + tl and atan2 = hi + lo.
-inline void atan2_parts(double a, double b, bool swap, bool nx, double& th, double& tl, double& hi,
-                        double& lo)
+// atan2's quarter, for atan_fast.
+inline int place_of(bool swap, bool nx)
 {
-    atan_fast(a, b, th, tl);
-    atan2_place(th, tl, swap, nx, hi, lo);
+    return 2 * nx + swap;
 }
 
 __attribute__((noinline)) double arctangent(double y, double x, bool fast)
@@ -878,11 +870,11 @@ __attribute__((noinline)) double arctangent(double y, double x, bool fast)
     bool swap, nx, ny;
     if (atan2_front(y, x, out, a, b, swap, nx, ny))
         return out;
-    double th, tl, hi, lo;
-    atan2_parts(a, b, swap, nx, th, tl, hi, lo);
+    double hi, lo;
+    atan_fast(a, b, place_of(swap, nx), hi, lo);
     if (fast && settle(hi, lo, hi * kAtanError, out))
         return with_sign(out, ny);
-    return atan2_slow(a, b, th, tl, swap, nx, ny);
+    return atan2_slow(a, b, swap, nx, ny);
 }
 
 } // namespace
@@ -915,8 +907,8 @@ double atan2(double y, double x)
     bool swap = ay > ax;
     u64 ua = swap ? ax : ay, ub = swap ? ay : ax;
     if (plain_sizes(ua, ub)) {
-        double th, tl, hi, lo, out;
-        atan2_parts(from_bits(ua), from_bits(ub), swap, (ux >> 63) != 0, th, tl, hi, lo);
+        double hi, lo, out;
+        atan_fast(from_bits(ua), from_bits(ub), place_of(swap, (ux >> 63) != 0), hi, lo);
         if (settle(hi, lo, hi * kAtanError, out))
             return with_sign(out, (uy >> 63) != 0);
     }
@@ -962,7 +954,7 @@ bool atan2_fast(double y, double x, Fast& f)
 {
     u64 ux = bits_of(x), uy = bits_of(y);
     u64 ax = ux & ~kSign, ay = uy & ~kSign;
-    double out, a, b, th, tl;
+    double out, a, b;
     bool swap = ay > ax, nx = (ux >> 63) != 0, ny = (uy >> 63) != 0;
     u64 ua = swap ? ax : ay, ub = swap ? ay : ax;
     if (plain_sizes(ua, ub)) {
@@ -971,7 +963,7 @@ bool atan2_fast(double y, double x, Fast& f)
     } else if (atan2_front(y, x, out, a, b, swap, nx, ny)) {
         return false;
     }
-    atan2_parts(a, b, swap, nx, th, tl, f.hi, f.lo);
+    atan_fast(a, b, place_of(swap, nx), f.hi, f.lo);
     f.err = (f.hi < 0 ? -f.hi : f.hi) * kAtanError;
     f.settled = settle(f.hi, f.lo, f.err, out);
     f.hi = with_sign(f.hi, ny);

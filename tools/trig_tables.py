@@ -214,14 +214,22 @@ def main():
     print("};")
     print()
 
-    print("// atan(i/256), hi and lo.")
-    print("constexpr double kAtan[257][2] = {")
+    # atan2 takes atan(a/b) as it is or from pi/2 or pi, by its quarter.
+    print("// atan(i/256), pi/2 - atan(i/256), pi - atan(i/256) and pi/2 + atan(i/256),")
+    print("// hi and lo, for atan2's four places of atan(a/b).")
+    print("constexpr double kAtanPlaced[4][257][2] = {")
+    atans = []
     for i in range(257):
         a = atan(ONE * i // 256)
         if check:
             assert abs(mpmath.atan(mpmath.mpf(i) / 256) - mpmath.mpf(a) / ONE) < mpmath.mpf(2) ** (20 - P)
-        ah, al = dd(as_fraction(a))
-        print(f"    {{{hexf(ah)}, {hexf(al)}}},")
+        atans.append(as_fraction(a))
+    for offset, sign in ((0, 1), (pi / 2, -1), (pi, -1), (pi / 2, 1)):
+        print("    {")
+        for a in atans:
+            hi, lo = dd(offset + sign * a)
+            print(f"        {{{hexf(hi)}, {hexf(lo)}}},")
+        print("    },")
     print("};")
     print()
 
