@@ -478,7 +478,7 @@ double sin_cos_exact(double ax, bool cosine, bool& negative)
 // atan(a/b) for 2^-61 <= a/b <= 1, b in [1, 2), from the guess gh + gl, by
 // Newton steps on f(t) = sin t - (a/b) cos t. As f'' = -f, a step from an
 // error e leaves about e^3 plus the 2^-100 relative error of the correction:
-// from the fast path's 2^-65 one step gives 2^-160, far below any closest
+// from the fast path's 2^-69 one step gives 2^-169, far below any closest
 // call, and a step that corrected by more than 2^-50 is followed by another.
 Fix atan_exact(double a, double b, double gh, double gl)
 {
