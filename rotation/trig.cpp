@@ -539,7 +539,8 @@ constexpr double kSinFarError = 0x1p-69;
 
 // sin(a + t) for a = j pi/1024, the lane of the sine, and sin(b - t) for
 // b = pi/2 - a, that of the cosine, as hi + lo, from x = n pi/1024 + th + tl,
-// |th| <= pi/2048 + a little, |tl| <= 2^-52 |th| + 2^-82. The table's
+// |th| <= pi/2048 + a little, |tl| <= 2^-52 |th| + 2^-82 (beyond 12 plus
+// the first reduction's low part). The table's
 // lanes hold sin a and sin b for the first term, cos a and -cos b for the
 // second of
 //   sin(a + t) = sin a + cos a th + sin a (cos t - 1) + cos a (sin t - th),
@@ -577,7 +578,7 @@ __attribute__((always_inline)) inline void sin_cos_lanes(int n, double th, doubl
     D2 t2 = t - t1;
     D2 p = t * t;
     D2 ch = load2(kHalf2) * (t1 * t1);
-    // t^2 = t1^2 + t2 (t + t1) + 2 t tl
+    // (t + tl)^2 = t1^2 + t2 (t + t1) + 2 t tl + tl^2
     D2 cl = p * p * (load2(kSinCos2[0]) + p * load2(kSinCos2[1])) +
             load2(kHalf2) * (t2 * (t + t1)) - t * tls;
     // sin t - th, odd in t
