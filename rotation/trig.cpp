@@ -1,6 +1,6 @@
 // Correctly rounded sin, cos and atan2.
 //
-// Each function first evaluates in double-double arithmetic (about 2^-68
+// Each function first evaluates in double-double arithmetic (about 2^-70
 // relative error) and keeps that result when every value within its error
 // bound rounds to the same double, which is almost always. Otherwise it
 // recomputes in fixed point with 320 fraction bits (the arctangent to about
@@ -12,6 +12,11 @@
 
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__) && !defined(TRIG_PORTABLE)
+#define TRIG_SSE2 1
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -25,11 +30,6 @@ constexpr u64 kInf = 0x7ff0000000000000;
 constexpr u64 kQuiet = 0x0008000000000000;
 // What x86-64 gives for an invalid operation such as sin(inf).
 constexpr u64 kDefaultNan = 0xfff8000000000000;
-
-// Relative error bound of the fast paths, with room to spare: the analysis
-// bounds them by about 2^-66.5, and the worst of some millions of samples
-// measured against MPFR was 2^-67.9.
-constexpr double kFastError = 0x1p-65;
 
 u64 bits_of(double d)
 {
@@ -84,24 +84,113 @@ void two_prod(double a, double b, double& p, double& e)
     e = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
 }
 
-// As two_prod, for an integer a of at most 26 bits.
-void two_prod_small(double a, double b, double& p, double& e)
-{
-    p = a * b;
-    double bh, bl;
-    split(b, bh, bl);
-    e = (a * bh - p) + a * bl;
-}
-
 // The double nearest to hi + lo, when every value within err of it rounds to
-// that same double; hi + lo must be normalised (|lo| at most half an ulp).
+// that same double. lo +- err are rounded on the way, by up to
+// 2^-53 (|lo| + err): the callers' bounds allow for that.
 bool settle(double hi, double lo, double err, double& out)
 {
-    err *= 1.0 + 0x1p-20; // covers the rounding of lo +- err itself
     double below = hi + (lo - err);
     double above = hi + (lo + err);
     out = below;
     return below == above;
+}
+
+// ---- Two lanes at once -----------------------------------------------------
+// The sine and the cosine of one angle take the same steps on different
+// numbers: as the two lanes of one SSE2 register, one instruction does both.
+// A lane's arithmetic is the same IEEE operation either way, so the portable
+// build (TRIG_PORTABLE, or no SSE2) gives the same bits.
+
+#if TRIG_SSE2
+struct D2 {
+    __m128d v;
+};
+
+D2 operator+(D2 a, D2 b)
+{
+    return {_mm_add_pd(a.v, b.v)};
+}
+D2 operator-(D2 a, D2 b)
+{
+    return {_mm_sub_pd(a.v, b.v)};
+}
+D2 operator*(D2 a, D2 b)
+{
+    return {_mm_mul_pd(a.v, b.v)};
+}
+// From a 16-byte aligned pair.
+D2 load2(const double* p)
+{
+    return {_mm_load_pd(p)};
+}
+D2 both(double d)
+{
+    return {_mm_set1_pd(d)};
+}
+D2 pair(double lane0, double lane1)
+{
+    return {_mm_set_pd(lane1, lane0)};
+}
+double lane0(D2 a)
+{
+    return _mm_cvtsd_f64(a.v);
+}
+double lane1(D2 a)
+{
+    return _mm_cvtsd_f64(_mm_unpackhi_pd(a.v, a.v));
+}
+// Bit k set where lane k of a and of b are equal.
+int equal_lanes(D2 a, D2 b)
+{
+    return _mm_movemask_pd(_mm_cmpeq_pd(a.v, b.v));
+}
+#else
+struct D2 {
+    double v0, v1;
+};
+
+D2 operator+(D2 a, D2 b)
+{
+    return {a.v0 + b.v0, a.v1 + b.v1};
+}
+D2 operator-(D2 a, D2 b)
+{
+    return {a.v0 - b.v0, a.v1 - b.v1};
+}
+D2 operator*(D2 a, D2 b)
+{
+    return {a.v0 * b.v0, a.v1 * b.v1};
+}
+D2 load2(const double* p)
+{
+    return {p[0], p[1]};
+}
+D2 both(double d)
+{
+    return {d, d};
+}
+D2 pair(double lane0, double lane1)
+{
+    return {lane0, lane1};
+}
+double lane0(D2 a)
+{
+    return a.v0;
+}
+double lane1(D2 a)
+{
+    return a.v1;
+}
+int equal_lanes(D2 a, D2 b)
+{
+    return (a.v0 == b.v0 ? 1 : 0) | (a.v1 == b.v1 ? 2 : 0);
+}
+#endif
+
+void fast_two_sum(D2 a, D2 b, D2& s, D2& e)
+{
+    s = a + b;
+    e = b - (s - a);
 }
 
 // ---- Fixed point, 320 fraction bits ----------------------------------------
@@ -389,7 +478,7 @@ double sin_cos_exact(double ax, bool cosine, bool& negative)
 // atan(a/b) for 2^-61 <= a/b <= 1, b in [1, 2), from the guess gh + gl, by
 // Newton steps on f(t) = sin t - (a/b) cos t. As f'' = -f, a step from an
 // error e leaves about e^3 plus the 2^-100 relative error of the correction:
-// from the fast path's 2^-65 one step gives 2^-160, far below any closest
+// from the fast path's 2^-69 one step gives 2^-169, far below any closest
 // call, and a step that corrected by more than 2^-50 is followed by another.
 Fix atan_exact(double a, double b, double gh, double gl)
 {
@@ -429,70 +518,96 @@ Fix atan_exact(double a, double b, double gh, double gl)
 
 // ---- The fast paths --------------------------------------------------------
 
-// sin r and cos r for r = rh + rl, |r| <= pi/4 + a little, each as hi + lo.
-// r = i/128 + t with |t| <= 1/256: sin(i/128) and cos(i/128) from the table,
-// sin t and cos t from short series, shared by the two.
-void sin_cos_fast(double rh, double rl, double& s_hi, double& s_lo, double& c_hi, double& c_lo)
+// The error of sin_cos_lanes' results relative to the result R, in units
+// of u tau^2 = 2^-71.7 (u = 2^-53; tau = pi/2048, and 2^-40 of it, bounds
+// |t|):
+// - the rounding of sin a ch, and the lo of sin a left out of it: 1 each,
+//   as sin a t^2/2 is at most tau^2 R (R >= sin a / 2 at j = 1, t = -tau);
+// - ps and its product, some 7.75u of cos a |t|^3/6 <= tau^2 R/6: 1.3;
+// - the series of sin t, short by t^7 (trig_tables.inc): 0.46;
+// - tl (cos th - 1), left out: 0.5 under 12, and 1.06 beyond, where tl
+//   also carries the low part of the first reduction, up to 1.11u R;
+// - lo's last sum and settle's rounding of lo +- err, |lo| < 2^-21.2 R:
+//   0.18 each;
+// - the rest of lo, the series' tails, the tables and the reduction (2^-131
+//   absolutely, and under 12 a double stays 2^-53.8 away from the nonzero
+//   multiples of pi/2): below 0.2.
+// In all 4.81 (2^-69.44) under 12 and 5.37 beyond; the bounds taken are 5.68
+// and 6.49 of it.
+constexpr double kSinError = 0x1.cp-70;
+constexpr double kSinFarError = 0x1p-69;
+
+// sin(a + t) for a = j pi/1024, the lane of the sine, and sin(b - t) for
+// b = pi/2 - a, that of the cosine, as hi + lo, from x = n pi/1024 + th + tl,
+// |th| <= pi/2048 + a little, |tl| <= 2^-52 |th| + 2^-82 (beyond 12 plus
+// the first reduction's low part). The table's
+// lanes hold sin a and sin b for the first term, cos a and -cos b for the
+// second of
+//   sin(a + t) = sin a + cos a th + sin a (cos t - 1) + cos a (sin t - th),
+// so that both lanes work on the same t. In an odd quarter the lanes trade
+// places: row 512 - j with -t. sign holds the quarter's signs of sin x and
+// cos x, to be applied to the results.
+// th = t1 + t2 with t1 of 26 bits, so that sin a + cos a t1 (hi26 of cos a
+// times t1) is summed exactly: the product is smaller than sin a unless
+// sin a = 0. sin a ch follows with the one rounding of the product, ch being
+// the exact -t1^2/2 of cos t - 1 = ch + cl; lo gathers the rest, below
+// 2^-21 |hi|.
+alignas(16) constexpr double kSplit2[2] = {134217729.0, 134217729.0}; // 2^27 + 1
+alignas(16) constexpr double kHalf2[2] = {-0.5, -0.5};
+// The series' coefficients and the bound, in both lanes: cos t - 1 + t^2/2
+// from t^4/24 - t^6/720, sin t - t from kSin3 t^3 + kSin5 t^5.
+alignas(16) constexpr double kSinCos2[5][2] = {{0x1.5555555555555p-5, 0x1.5555555555555p-5},
+                                               {-0x1.6c16c16c16c17p-10, -0x1.6c16c16c16c17p-10},
+                                               {kSin3, kSin3},
+                                               {kSin5, kSin5},
+                                               {kSinError, kSinError}};
+constexpr double kTurn[2] = {1.0, -1.0};
+alignas(16) constexpr double kQuarterSign[4][2] = {
+    {1.0, 1.0}, {1.0, -1.0}, {-1.0, -1.0}, {-1.0, 1.0}};
+
+__attribute__((always_inline)) inline void sin_cos_lanes(int n, double th, double tl, D2& hi,
+                                                         D2& lo, D2& sign)
 {
-    bool negative = false;
-    if (rh < 0) {
-        rh = -rh;
-        rl = -rl;
-        negative = true;
-    }
-    int i = static_cast<int>(rh * 128.0 + 0.5);
-    double th = rh - i * 0x1p-7; // exact
-    double tl = rl;
-    double p, pe;
-    two_prod(th, th, p, pe);
-    // sin t = th + tl + ps; cos t = 1 + ch + cl.
-    double ps =
-        th * p * (-0x1.5555555555555p-3 + p * (0x1.1111111111111p-7 + p * -0x1.a01a01a01a01ap-13));
-    double ch = -0.5 * p;
-    double cl =
-        (-0.5 * pe - th * tl) +
-        p * p * (0x1.5555555555555p-5 + p * (-0x1.6c16c16c16c17p-10 + p * 0x1.a01a01a01a01ap-16));
-    const double* k = kSinCos[i];
-    double sh = k[0], sl = k[1], kh = k[2], kl = k[3];
-    double h, e, l, m, me;
-    // sin(a + t) = sin a cos t + cos a sin t
-    two_prod(kh, th, m, me);
-    fast_two_sum(sh, m, h, e);
-    l = e + me + sl + sh * ch + (sh * cl + sl * ch) + kh * (tl + ps) + kl * th;
-    fast_two_sum(h, l, s_hi, s_lo);
-    if (negative) {
-        s_hi = -s_hi;
-        s_lo = -s_lo;
-    }
-    // cos(a + t) = cos a cos t - sin a sin t
-    two_prod(sh, th, m, me);
-    fast_two_sum(kh, -m, h, e);
-    l = e - me + kl + kh * ch + (kh * cl + kl * ch) - sh * (tl + ps) - sl * th;
-    fast_two_sum(h, l, c_hi, c_lo);
+    unsigned m = static_cast<unsigned>(n) & 1023;
+    const double* row = kSinCosRows[m <= 512 ? m : 1024 - m];
+    double turn = kTurn[m >> 9];
+    D2 t = both(th * turn);
+    D2 tls = both(tl * turn);
+    D2 v = t * load2(kSplit2);
+    D2 t1 = v - (v - t);
+    D2 t2 = t - t1;
+    D2 p = t * t;
+    D2 ch = load2(kHalf2) * (t1 * t1);
+    // (t + tl)^2 = t1^2 + t2 (t + t1) + 2 t tl + tl^2
+    D2 cl = p * p * (load2(kSinCos2[0]) + p * load2(kSinCos2[1])) +
+            load2(kHalf2) * (t2 * (t + t1)) - t * tls;
+    // sin t - th, odd in t
+    D2 ps = tls + t * (p * (load2(kSinCos2[2]) + p * load2(kSinCos2[3])));
+    D2 s0 = load2(row), s1 = load2(row + 2), c2 = load2(row + 4), c3 = load2(row + 6);
+    D2 h, e0, e1;
+    fast_two_sum(s0, c2 * t1, h, e0);
+    fast_two_sum(h, s0 * ch, hi, e1);
+    lo = ((e0 + e1) + (s1 + s0 * cl) + (c2 * t2 + c3 * t)) + (c2 + c3) * ps;
+    sign = load2(kQuarterSign[(static_cast<unsigned>(n) >> 9) & 3]);
 }
 
-// One of sin x and cos x from sin r and cos r, x = k pi/2 + r, q = k mod 4.
-bool settle_quadrant(int q, double s_hi, double s_lo, double c_hi, double c_lo, double& out)
+// x = n pi/1024 + th + tl for 2^-27 <= |x| < 12: |n| < 2^12, so n kP1 and
+// n kP2 are exact, and so is x - n kP1, both being multiples of 2^-62 and
+// below 2^-9 apart.
+inline void reduce_near(double x, int& n, double& th, double& tl)
 {
-    double hi = q % 2 != 0 ? c_hi : s_hi;
-    double lo = q % 2 != 0 ? c_lo : s_lo;
-    if (q >= 2) {
-        hi = -hi;
-        lo = -lo;
-    }
-    // The reduction is good to 2^-130 absolutely, whatever k.
-    double err = (hi < 0 ? -hi : hi) * kFastError + 0x1p-128;
-    return settle(hi, lo, err, out);
+    double nd = (x * k1024OverPi + 0x1.8p52) - 0x1.8p52;
+    n = static_cast<int>(nd);
+    two_sum(x - nd * kP1, -(nd * kP2), th, tl);
+    tl -= nd * kP3;
 }
 
-// sin x and cos x for 2^-27 <= |x| < 2^19, each where its fast result
-// settles.
-void sin_cos_reduced(double x, double& s, bool& s_ok, double& c, bool& c_ok)
+// The same for 12 <= |x| < 2^19, through x = k pi/2 + r: k * kC1 is exact
+// and close to x, so the first subtraction is exact too. Good to 2^-130
+// absolutely, whatever k.
+void reduce_far(double x, int& n, double& th, double& tl)
 {
-    // x = k pi/2 + r; k * kC1 is exact and close to x, so the first
-    // subtraction is exact too.
     double kd = (x * kTwoOverPi + 0x1.8p52) - 0x1.8p52;
-    int q = static_cast<int>(kd) & 3;
     double t = x - kd * kC1;
     double h, l, h2, l2;
     two_sum(t, -(kd * kC2), h, l);
@@ -500,11 +615,60 @@ void sin_cos_reduced(double x, double& s, bool& s_ok, double& c, bool& c_ok)
     l = (l + l2) - kd * kC4;
     double rh, rl;
     fast_two_sum(h2, l, rh, rl);
+    // |rh| <= pi/4 + a little, as for x under 12.
+    double nd = (rh * k1024OverPi + 0x1.8p52) - 0x1.8p52;
+    two_sum(rh - nd * kP1, -(nd * kP2), th, tl);
+    tl = (tl + rl) - nd * kP3;
+    n = 512 * static_cast<int>(kd) + static_cast<int>(nd);
+}
 
-    double s_hi, s_lo, c_hi, c_lo;
-    sin_cos_fast(rh, rl, s_hi, s_lo, c_hi, c_lo);
-    s_ok = settle_quadrant(q, s_hi, s_lo, c_hi, c_lo, s);
-    c_ok = settle_quadrant((q + 1) & 3, s_hi, s_lo, c_hi, c_lo, c);
+inline bool near_range(u64 ax)
+{
+    // 2^-27 <= |x| < 12
+    return ax - 0x3e40000000000000 < 0x4028000000000000 - 0x3e40000000000000;
+}
+
+// The fast path's sin x and cos x as trig::Fast, for 2^-27 <= |x| < 2^19.
+void sin_cos_parts(double x, trig::Fast& s, trig::Fast& c)
+{
+    int n;
+    double th, tl, abs_err = 0, rel_err = kSinError;
+    if (near_range(bits_of(x) & ~kSign)) {
+        reduce_near(x, n, th, tl);
+    } else {
+        reduce_far(x, n, th, tl);
+        abs_err = 0x1p-128;
+        rel_err = kSinFarError;
+    }
+    D2 hi, lo, sign;
+    sin_cos_lanes(n, th, tl, hi, lo, sign);
+    double out;
+    trig::Fast* f[2] = {&s, &c};
+    double h[2] = {lane0(hi), lane1(hi)}, l[2] = {lane0(lo), lane1(lo)};
+    double sg[2] = {lane0(sign), lane1(sign)};
+    for (int k = 0; k < 2; ++k) {
+        f[k]->err = (h[k] < 0 ? -h[k] : h[k]) * rel_err + abs_err;
+        f[k]->settled = settle(h[k], l[k], f[k]->err, out);
+        f[k]->hi = h[k] * sg[k];
+        f[k]->lo = l[k] * sg[k];
+    }
+}
+
+// sin x and cos x as lanes 0 and 1 for 2^-27 <= |x| < 12: bit k of the
+// result is set where lane k settles.
+__attribute__((always_inline)) inline int sin_cos_common(double x, D2& out)
+{
+    int n;
+    double th, tl;
+    reduce_near(x, n, th, tl);
+    D2 hi, lo, sign;
+    sin_cos_lanes(n, th, tl, hi, lo, sign);
+    // settle, in both lanes
+    D2 err = hi * load2(kSinCos2[4]);
+    D2 below = hi + (lo - err);
+    D2 above = hi + (lo + err);
+    out = below * sign;
+    return equal_lanes(below, above);
 }
 
 // What atan2 does before its arithmetic: NaN, zeros, infinities, and the
@@ -561,58 +725,75 @@ bool atan2_front(double y, double x, double& out, double& a, double& b, bool& sw
     return false;
 }
 
-// atan(a/b) for 2^-61 <= a/b <= 1, b in [1, 2), as hi + lo. With c = i/128
-// near a/b, atan(a/b) = atan c + atan t, t = (a - c b)/(b + c a), |t| < 2^-7.9.
-void atan_fast(double a, double b, double& hi, double& lo)
+// atan(a/b) for 0 < a <= b, a/b >= 2^-61, placed as atan2 wants it by
+// `place` (kAtanPlaced: 0, 1, 2, 3 for atan(a/b), pi/2 - it, pi - it,
+// pi/2 + it), as hi + lo, |lo| < 2^-19.4 |hi|. With c = i/256 near a/b,
+// atan(a/b) = atan c + atan t for t = (a - c b)/(b + c a), |t| <= 0.51/256
+// (the bias keeps c within a factor of 2 of a/b). A power of 2 that scales a
+// and b scales every step exactly, as long as nothing underflows or
+// overflows: for b anywhere in [2^-500, 2^500] the bits are those of b
+// scaled into [1, 2).
+constexpr double kPlaceSign[4] = {1.0, -1.0, -1.0, 1.0};
+
+inline void atan_fast(double a, double b, int place, double& hi, double& lo)
 {
-    // The bias keeps a/b within a factor of 2 of c, so a - c b is exact.
-    int i = static_cast<int>(a / b * 128.0 + 0.49);
-    double di = i;
-    double p, pe, q, qe;
-    two_prod_small(di, b, p, pe);
-    two_prod_small(di, a, q, qe);
-    double nh, nl, dh, dl;
-    two_sum(a - p * 0x1p-7, -(pe * 0x1p-7), nh, nl);
-    fast_two_sum(b, q * 0x1p-7, dh, dl);
-    dl += qe * 0x1p-7;
-    double th = nh / dh;
-    double m, me;
-    two_prod(th, dh, m, me);
-    double tl = (((nh - m) - me) + nl - th * dl) / dh;
+    int i = static_cast<int>(a / b * 256.0 + 0.49);
+    double c = i * 0x1p-8; // at most 8 bits
+    // b = bh + bl and a = ah + al, bh and ah of 45 bits, bl and al of 8, so
+    // that their products with c are exact; c bh is within a factor of 2
+    // of a and c ah at most b.
+    D2 ba = pair(b, a);
+    D2 v = ba * both(257.0);
+    D2 bah = v - (v - ba);
+    D2 cbah = bah * both(c);
+    D2 cbal = (ba - bah) * both(c);
+    // a - c b = n1 - c bl exactly, a - c bh being exact by Sterbenz (or
+    // c = 0); b + c a = dh + dl to 2^-100.
+    double n1 = a - lane0(cbah);
+    double dh, dl;
+    fast_two_sum(b, lane1(cbah), dh, dl);
+    dl += lane1(cbal);
+    // t = th + dt: th1 + th2 = th and dh1 + dh2 = dh split in halves, so the
+    // products are exact, and th1 dh1 is within 2^-25 of n1 so that their
+    // difference is exact. The rest r/dh then has about 51 good bits, and
+    // |dt| <= 2^-52 |t| + 2^-45 c.
+    double th = n1 / dh;
+    D2 tdh = pair(th, dh);
+    D2 w = tdh * both(134217729.0); // 2^27 + 1
+    D2 tdh1 = w - (w - tdh);
+    D2 tdh2 = tdh - tdh1;
+    double th1 = lane0(tdh1), dh1 = lane1(tdh1);
+    double th2 = lane0(tdh2), dh2 = lane1(tdh2);
+    double r = ((n1 - th1 * dh1) - th1 * dh2) - (lane0(cbal) + th1 * dl);
+    double dt = r / dh - th2;
+    // atan t = t - t^3/3 + t^5/5 - t^7/7 + ..., the next term below 2^-74.9
+    // of the result R, which is at least |t|. The series is taken at th,
+    // with -th^2 dt for the difference. Its roundings, some 5.75u of |t|^3/3,
+    // and those of lo's last sum and of settle's lo +- err (u |lo| each,
+    // |lo| <= t^2/3 R) come to 7.75u t^2/3 <= 2^-69.57 R; with the tail and
+    // the rest (below 2^-74.5) to 2^-69.47 R: against pi/2 - R, pi - R or
+    // pi/2 + R, in atan2's other quarters, they only shrink. kAtanError is
+    // 2^-69.26.
     double t2 = th * th;
-    double poly = th * t2 *
-                      (-0x1.5555555555555p-2 +
-                       t2 * (0x1.999999999999ap-3 +
-                             t2 * (-0x1.2492492492492p-3 + t2 * 0x1.c71c71c71c71cp-4))) -
-                  t2 * tl;
+    double poly =
+        th * t2 *
+            (-0x1.5555555555555p-2 + t2 * (0x1.999999999999ap-3 + t2 * -0x1.2492492492492p-3)) -
+        t2 * dt;
+    // The table's value is larger than th, or 0.
+    const double* k = kAtanPlaced[place][i];
+    double sign = kPlaceSign[place];
     double h, e;
-    fast_two_sum(kAtan[i][0], th, h, e);
-    double l = e + kAtan[i][1] + tl + poly;
-    fast_two_sum(h, l, hi, lo);
+    fast_two_sum(k[0], sign * th, h, e);
+    hi = h;
+    lo = ((e + k[1]) + sign * dt) + sign * poly;
 }
 
-// The result from atan(a/b) = th + tl: the quadrant and which of |x|, |y|
-// was the larger.
-void atan2_place(double th, double tl, bool swap, bool nx, double& hi, double& lo)
-{
-    if (!nx && !swap) {
-        hi = th;
-        lo = tl;
-        return;
-    }
-    double oh = swap ? kPi2Hi : kPiHi;
-    double ol = swap ? kPi2Lo : kPiLo;
-    if (!(nx && swap)) {
-        th = -th;
-        tl = -tl;
-    }
-    double h, e;
-    fast_two_sum(oh, th, h, e);
-    fast_two_sum(h, (e + ol) + tl, hi, lo);
-}
+constexpr double kAtanError = 0x1.ap-70;
 
-double atan2_slow(double a, double b, double gh, double gl, bool swap, bool nx, bool ny)
+double atan2_slow(double a, double b, bool swap, bool nx, bool ny)
 {
+    double gh, gl;
+    atan_fast(a, b, 0, gh, gl);
     Fix t = atan_exact(a, b, gh, gl);
     Fix r = t;
     if (!nx && swap)
@@ -626,7 +807,7 @@ double atan2_slow(double a, double b, double gh, double gl, bool swap, bool nx, 
 
 // sin x and cos x, each by the fast path where `fast` allows it and by the
 // exact path where it does not settle; only the wanted ones are made.
-void sin_and_cos(double x, bool fast, double* s, double* c)
+__attribute__((noinline)) void sin_and_cos(double x, bool fast, double* s, double* c)
 {
     u64 ax = bits_of(x) & ~kSign;
     if (ax >= kInf) {
@@ -645,19 +826,18 @@ void sin_and_cos(double x, bool fast, double* s, double* c)
             *c = 1.0;
         return;
     }
-    double fs = 0, fc = 0;
-    bool s_ok = false, c_ok = false;
+    trig::Fast fs{}, fc{};
     if (fast && ax < 0x4120000000000000)
-        sin_cos_reduced(x, fs, s_ok, fc, c_ok);
+        sin_cos_parts(x, fs, fc);
     bool negative;
-    if (s != nullptr && s_ok) {
-        *s = fs;
+    if (s != nullptr && fs.settled) {
+        *s = fs.hi + fs.lo;
     } else if (s != nullptr) {
         double v = sin_cos_exact(from_bits(ax), false, negative);
         *s = with_sign(v, negative != (x < 0));
     }
-    if (c != nullptr && c_ok) {
-        *c = fc;
+    if (c != nullptr && fc.settled) {
+        *c = fc.hi + fc.lo;
     } else if (c != nullptr) {
         double v = sin_cos_exact(from_bits(ax), true, negative);
         *c = with_sign(v, negative);
@@ -671,18 +851,31 @@ double sin_or_cos(double x, bool cosine, bool fast)
     return v;
 }
 
-double arctangent(double y, double x, bool fast)
+// b in [2^-500, 2^500] and a/b >= 2^-61, both as bits: the common sizes,
+// which need neither scaling nor a special case.
+inline bool plain_sizes(u64 ua, u64 ub)
+{
+    return ub - 0x20b0000000000000 < 0x5f30000000000000 - 0x20b0000000000000 &&
+           ua >= ub - (u64{61} << 52);
+}
+
+// atan2's quarter, for atan_fast.
+inline int place_of(bool swap, bool nx)
+{
+    return 2 * nx + swap;
+}
+
+__attribute__((noinline)) double arctangent(double y, double x, bool fast)
 {
     double out, a, b;
     bool swap, nx, ny;
     if (atan2_front(y, x, out, a, b, swap, nx, ny))
         return out;
-    double th, tl, hi, lo;
-    atan_fast(a, b, th, tl);
-    atan2_place(th, tl, swap, nx, hi, lo);
-    if (fast && settle(hi, lo, hi * kFastError, out))
+    double hi, lo;
+    atan_fast(a, b, place_of(swap, nx), hi, lo);
+    if (fast && settle(hi, lo, hi * kAtanError, out))
         return with_sign(out, ny);
-    return atan2_slow(a, b, th, tl, swap, nx, ny);
+    return atan2_slow(a, b, swap, nx, ny);
 }
 
 } // namespace
@@ -691,21 +884,46 @@ namespace trig {
 
 double sin(double x)
 {
+    D2 r;
+    if (near_range(bits_of(x) & ~kSign) && (sin_cos_common(x, r) & 1) != 0)
+        return lane0(r);
     return sin_or_cos(x, false, true);
 }
 
 double cos(double x)
 {
+    D2 r;
+    if (near_range(bits_of(x) & ~kSign) && (sin_cos_common(x, r) & 2) != 0)
+        return lane1(r);
     return sin_or_cos(x, true, true);
 }
 
 double atan2(double y, double x)
 {
+    u64 ux = bits_of(x), uy = bits_of(y);
+    u64 ax = ux & ~kSign, ay = uy & ~kSign;
+    // A text along the x axis: more common than all the others.
+    if (ay == 0 && ax <= kInf)
+        return with_sign((ux >> 63) != 0 ? kPiHi : 0.0, (uy >> 63) != 0);
+    bool swap = ay > ax;
+    u64 ua = swap ? ax : ay, ub = swap ? ay : ax;
+    if (plain_sizes(ua, ub)) {
+        double hi, lo, out;
+        atan_fast(from_bits(ua), from_bits(ub), place_of(swap, (ux >> 63) != 0), hi, lo);
+        if (settle(hi, lo, hi * kAtanError, out))
+            return with_sign(out, (uy >> 63) != 0);
+    }
     return arctangent(y, x, true);
 }
 
 void sin_cos(double x, double& s, double& c)
 {
+    D2 r;
+    if (near_range(bits_of(x) & ~kSign) && sin_cos_common(x, r) == 3) {
+        s = lane0(r);
+        c = lane1(r);
+        return;
+    }
     sin_and_cos(x, true, &s, &c);
 }
 
@@ -722,6 +940,36 @@ double cos_exact(double x)
 double atan2_exact(double y, double x)
 {
     return arctangent(y, x, false);
+}
+
+bool sin_cos_fast(double x, Fast& s, Fast& c)
+{
+    u64 ax = bits_of(x) & ~kSign;
+    if (ax < 0x3e40000000000000 || ax >= 0x4120000000000000)
+        return false;
+    sin_cos_parts(x, s, c);
+    return true;
+}
+
+bool atan2_fast(double y, double x, Fast& f)
+{
+    u64 ux = bits_of(x), uy = bits_of(y);
+    u64 ax = ux & ~kSign, ay = uy & ~kSign;
+    double out, a, b;
+    bool swap = ay > ax, nx = (ux >> 63) != 0, ny = (uy >> 63) != 0;
+    u64 ua = swap ? ax : ay, ub = swap ? ay : ax;
+    if (plain_sizes(ua, ub)) {
+        a = from_bits(ua);
+        b = from_bits(ub);
+    } else if (atan2_front(y, x, out, a, b, swap, nx, ny)) {
+        return false;
+    }
+    atan_fast(a, b, place_of(swap, nx), f.hi, f.lo);
+    f.err = (f.hi < 0 ? -f.hi : f.hi) * kAtanError;
+    f.settled = settle(f.hi, f.lo, f.err, out);
+    f.hi = with_sign(f.hi, ny);
+    f.lo = with_sign(f.lo, ny);
+    return true;
 }
 
 } // namespace trig

@@ -30,6 +30,13 @@ double std_atan2(double y, double x)
 {
     return std::atan2(y, x);
 }
+// Both values, as the rotation asks for them.
+double trig_sin_cos(double x)
+{
+    double s, c;
+    trig::sin_cos(x, s, c);
+    return s + c;
+}
 
 #define LOOP1(name, fn)                                                                            \
     __attribute__((noinline)) double name(const std::vector<double>& v)                            \
@@ -51,6 +58,7 @@ double std_atan2(double y, double x)
 
 LOOP1(loop_trig_sin, trig::sin)
 LOOP1(loop_trig_cos, trig::cos)
+LOOP1(loop_trig_sin_cos, trig_sin_cos)
 LOOP1(loop_std_sin, std_sin)
 LOOP1(loop_std_cos, std_cos)
 LOOP1(loop_exact_sin, trig::sin_exact)
@@ -76,8 +84,9 @@ int main()
     std::vector<double> phi_slow(phi.begin(), phi.begin() + slow);
     std::vector<double> ys_slow(ys.begin(), ys.begin() + slow);
     std::vector<double> xs_slow(xs.begin(), xs.begin() + slow);
-    double s = loop_trig_sin(phi) + loop_trig_cos(phi) + loop_std_sin(phi) + loop_std_cos(phi) +
-               loop_trig_atan2(ys, xs) + loop_std_atan2(ys, xs) + loop_exact_sin(phi_slow) +
+    double s = loop_trig_sin(phi) + loop_trig_cos(phi) + loop_trig_sin_cos(phi) +
+               loop_std_sin(phi) + loop_std_cos(phi) + loop_trig_atan2(ys, xs) +
+               loop_std_atan2(ys, xs) + loop_exact_sin(phi_slow) +
                loop_exact_atan2(ys_slow, xs_slow);
     std::printf("calls: %d per loop, %d per loop_exact_ (checksum %g)\n", n, slow, s);
     return 0;

@@ -1,7 +1,11 @@
 // The rotation's sin, cos and atan2 against correctly rounded results from
 // MPFR, and glibc's against the same, domain by domain. Every result of ours
 // must be correctly rounded; a difference from glibc is then a place where
-// glibc is not. A test-only tool: the program itself never uses MPFR.
+// glibc is not. It also measures the error of the fast paths' unrounded
+// results against the bound their rounding test takes (that bound must
+// hold, or a result could be wrongly rounded), and how often the test sends
+// an input to the exact path. A test-only tool: the program itself never
+// uses MPFR.
 //
 //   trig_check [SAMPLES_PER_DOMAIN [THREADS]]   the measurement
 //   trig_check --list SAMPLES                   the differences from glibc in
@@ -93,15 +97,49 @@ void setup_mpfr()
     mpfr_set_emax(1024);
 }
 
+// |hi + lo - f| / |f| and / bound for a fast result hi + lo.
+void fast_error(Fn fn, double y, double x, const trig::Fast& f, double& rel, double& of_bound)
+{
+    mpfr_t a, b, r, v;
+    mpfr_inits2(300, a, b, r, v, static_cast<mpfr_ptr>(nullptr));
+    mpfr_set_d(a, y, MPFR_RNDN);
+    mpfr_set_d(b, x, MPFR_RNDN);
+    if (fn == Sin)
+        mpfr_sin(r, a, MPFR_RNDN);
+    else if (fn == Cos)
+        mpfr_cos(r, a, MPFR_RNDN);
+    else
+        mpfr_atan2(r, a, b, MPFR_RNDN);
+    mpfr_set_d(v, f.hi, MPFR_RNDN);
+    mpfr_add_d(v, v, f.lo, MPFR_RNDN); // exact at this precision
+    mpfr_sub(v, v, r, MPFR_RNDN);
+    mpfr_abs(v, v, MPFR_RNDN);
+    mpfr_div(r, v, r, MPFR_RNDN);
+    rel = std::fabs(mpfr_get_d(r, MPFR_RNDN));
+    mpfr_div_d(v, v, std::fabs(f.err), MPFR_RNDN);
+    of_bound = mpfr_get_d(v, MPFR_RNDN);
+    mpfr_clears(a, b, r, v, static_cast<mpfr_ptr>(nullptr));
+}
+
+void raise(std::atomic<double>& m, double v)
+{
+    double w = m.load();
+    while (v > w && !m.compare_exchange_weak(w, v)) {
+    }
+}
+
 struct Tally {
     std::atomic<long> n{0}, ours_wrong{0}, exact_wrong{0}, exact_n{0}, glibc_wrong{0},
-        ours_vs_glibc{0};
+        ours_vs_glibc{0}, fast_n{0}, fast_unsettled{0};
     std::atomic<long> worst_milli{0}; // glibc's worst error, in 1/1000 ulp
+    // The fast paths' worst relative error, and worst error over its bound.
+    std::atomic<double> fast_rel{0}, fast_of_bound{0};
 };
 
 std::mutex print_lock;
 
-void one(Fn fn, double y, double x, Tally& t, bool with_exact, bool list, int domain)
+void one(Fn fn, double y, double x, Tally& t, bool with_exact, bool list, int domain,
+         bool measure_fast)
 {
     double want = reference(fn, y, x);
     double mine = ours(fn, y, x, false);
@@ -135,6 +173,25 @@ void one(Fn fn, double y, double x, Tally& t, bool with_exact, bool list, int do
     }
     if (!same(mine, theirs))
         ++t.ours_vs_glibc;
+    if (measure_fast) {
+        trig::Fast f, g;
+        bool ran = fn == Atan2 ? trig::atan2_fast(y, x, f) : trig::sin_cos_fast(y, f, g);
+        if (ran) {
+            const trig::Fast& mf = fn == Cos ? g : f;
+            ++t.fast_n;
+            if (!mf.settled)
+                ++t.fast_unsettled;
+            double rel, of_bound;
+            fast_error(fn, y, x, mf, rel, of_bound);
+            raise(t.fast_rel, rel);
+            raise(t.fast_of_bound, of_bound);
+            if (of_bound >= 1) {
+                std::lock_guard<std::mutex> g2(print_lock);
+                std::printf("BOUND %s(%a, %a): fast %a + %a, error %.3g of the bound\n",
+                            kFnName[fn], y, x, mf.hi, mf.lo, of_bound);
+            }
+        }
+    }
 }
 
 } // namespace
@@ -156,7 +213,7 @@ int main(int argc, char** argv)
                         atan2_input(r, d, y, x);
                     else
                         y = sin_input(r, d);
-                    one(static_cast<Fn>(fn), y, x, t, false, true, d);
+                    one(static_cast<Fn>(fn), y, x, t, false, true, d, false);
                 }
             }
         }
@@ -171,8 +228,10 @@ int main(int argc, char** argv)
     if (threads < 1)
         threads = 1;
     long bad = 0;
-    std::printf("%-6s %-11s %10s %10s %10s %12s %12s %10s\n", "fn", "domain", "inputs", "ours!=CR",
-                "exact!=CR", "glibc!=CR", "ours!=glibc", "glibc max");
+    double worst_of_bound = 0;
+    std::printf("%-6s %-11s %10s %10s %11s %10s %11s %10s %8s %7s %8s\n", "fn", "domain", "inputs",
+                "ours!=CR", "exact!=CR", "glibc!=CR", "ours!=glibc", "glibc max", "fast err",
+                "/bound", "to exact");
     for (int fn = Sin; fn <= Atan2; ++fn) {
         int domains = fn == Atan2 ? int{kAtanDomains} : int{kSinDomains};
         for (int d = 0; d < domains; ++d) {
@@ -189,22 +248,36 @@ int main(int argc, char** argv)
                         else
                             y = sin_input(r, d);
                         // The exact path on its own for one input in 50.
-                        one(static_cast<Fn>(fn), y, x, t, i % 50 == 0, false, d);
+                        one(static_cast<Fn>(fn), y, x, t, i % 50 == 0, false, d, true);
                     }
                     // MPFR keeps its constants per thread until told.
                     mpfr_free_cache();
                 });
             for (auto& th : pool)
                 th.join();
-            std::printf("%-6s %-11s %10ld %10ld %5ld/%-5ld %12ld %12ld %8.3fulp\n", kFnName[fn],
+            char fast[64] = "       -       -        -";
+            if (t.fast_n > 0)
+                std::snprintf(fast, sizeof fast, "%8.2f %7.3f %8.2g", std::log2(t.fast_rel.load()),
+                              t.fast_of_bound.load(),
+                              static_cast<double>(t.fast_unsettled) /
+                                  static_cast<double>(t.fast_n));
+            std::printf("%-6s %-11s %10ld %10ld %5ld/%-5ld %10ld %11ld %7.3fulp %s\n", kFnName[fn],
                         fn == Atan2 ? atan_domain_name(d) : sin_domain_name(d), t.n.load(),
                         t.ours_wrong.load(), t.exact_wrong.load(), t.exact_n.load(),
                         t.glibc_wrong.load(), t.ours_vs_glibc.load(),
-                        static_cast<double>(t.worst_milli.load()) / 1000.0);
+                        static_cast<double>(t.worst_milli.load()) / 1000.0, fast);
+            if (t.fast_of_bound > worst_of_bound)
+                worst_of_bound = t.fast_of_bound;
             std::fflush(stdout);
             bad += t.ours_wrong + t.exact_wrong + (t.ours_vs_glibc - t.glibc_wrong);
+            if (t.fast_of_bound >= 1)
+                ++bad;
         }
     }
+    // fast err: log2 of the worst relative error of a fast result; /bound:
+    // the worst error as a share of the bound taken; to exact: the share of
+    // inputs that the rounding test sends to the exact path.
+    std::printf("fast paths: worst error %.3f of the bound\n", worst_of_bound);
     std::printf(bad == 0 ? "all of ours correctly rounded\n" : "FAILED: %ld\n", bad);
     return bad == 0 ? 0 : 1;
 }

@@ -152,15 +152,15 @@ inline void atan2_input(Rng& r, int domain, double& y, double& x)
         double b = std::fabs(r.below(4) == 0 ? any_finite(r) : log_uniform(r, -1074, 1023));
         double q;
         switch (r.below(4)) {
-        case 0: // where the table's interval i/128 ends
-            q = (static_cast<double>(r.below(128)) + (r.coin() ? 0.51 : 0.49)) / 128;
+        case 0: // where the table's interval i/256 ends
+            q = (static_cast<double>(r.below(256)) + (r.coin() ? 0.51 : 0.49)) / 256;
             break;
         case 1: // where the tiny quotients begin
             q = std::ldexp(1.0 + 0x1p-20 * static_cast<double>(r.below(3)), -61) *
                 (r.coin() ? 1.0 : 0.5);
             break;
         case 2: // on a table point
-            q = static_cast<double>(r.below(129)) / 128;
+            q = static_cast<double>(r.below(257)) / 256;
             break;
         default:
             q = r.unit();
@@ -191,13 +191,16 @@ enum SinDomain {
     Large,    // beyond the fast range, up to the largest double
     Middle,   // 4 to 2^19, the rest of the fast range
     FarAxis,  // near multiples of pi/2 in all of the fast range
+    Between,  // halfway between the fast path's table points j pi/1024,
+              // where its error bound is reached, most often by the ends of
+              // the quarters
     kSinDomains
 };
 
 inline const char* sin_domain_name(int d)
 {
     static const char* const names[] = {"turned", "four-pi", "near-axis", "small",
-                                        "large",  "middle",  "far-axis"};
+                                        "large",  "middle",  "far-axis",  "between"};
     return names[d];
 }
 
@@ -229,9 +232,18 @@ inline double sin_input(Rng& r, int domain)
         return log_uniform(r, 4, 1023);
     case Middle:
         return log_uniform(r, 2, 18);
-    default: {
+    case FarAxis: {
         double k = static_cast<double>(1 + r.below(1u << 19));
         std::uint64_t b = bits_of(k * (pai / 2)) + r.below(16) - 8;
+        return r.coin() ? -from_bits(b) : from_bits(b);
+    }
+    default: {
+        static const double ends[] = {0.5, 1.5, 2.5, 509.5, 510.5, 511.5};
+        double step = r.below(4) == 0 ? static_cast<double>(r.below(512)) + 0.5
+                                      : ends[r.below(sizeof ends / sizeof ends[0])];
+        double quarter = static_cast<double>(r.below(r.below(4) == 0 ? 333000 : 8));
+        double x = (quarter * 512 + step) * (pai / 1024);
+        std::uint64_t b = bits_of(x) + r.below(16) - 8;
         return r.coin() ? -from_bits(b) : from_bits(b);
     }
     }

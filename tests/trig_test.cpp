@@ -251,10 +251,8 @@ const NotRounded kGlibcNotRounded[] = {
     {Atan2, 1, 0x404f19f505d0fa59, 0x404aa7ae147ae148, 0x3feb97676f77c87d},
     {Atan2, 2, 0xc0e1c04000000000, 0x411dd01800000000, 0xbfb304a6308cdfa9},
     {Atan2, 2, 0xc1098b9800000000, 0x4123925600000000, 0xbfd42fb57254c449},
-    {Atan2, 6, 0x8cde39099b8572f2, 0x8d067b1e5ab09fc2, 0xc007cd01f2bac6c1},
+    {Atan2, 6, 0x6a5420790d5fc1d2, 0x6a4009e076a84e76, 0x3ff310f2a60c47a1},
     {Atan2, 6, 0x0e26920f4ae8e28e, 0x8e46a12022fee377, 0x40072d84d2edbef7},
-    {Atan2, 6, 0x96e4937009a96203, 0x1708d647b2d20fc6, 0xbfca23f2ca3e34bf},
-    {Atan2, 6, 0x39f9a14e93e70fe9, 0xba1e605d2111d9f4, 0x40077839229029f0},
 };
 
 constexpr int kSample = 4000;
@@ -298,6 +296,18 @@ template <class F> void each_input(F f)
 
 const char* const kFnName[] = {"sin", "cos", "atan2"};
 
+} // namespace
+
+// The same functions built without SSE2 (tests/CMakeLists.txt).
+namespace trig_portable {
+double sin(double x);
+double cos(double x);
+double atan2(double y, double x);
+void sin_cos(double x, double& s, double& c);
+} // namespace trig_portable
+
+namespace {
+
 TEST(TrigSample, EqualsGlibcWhereverGlibcIsCorrectlyRounded)
 {
     int differ = 0;
@@ -319,6 +329,29 @@ TEST(TrigSample, EqualsGlibcWhereverGlibcIsCorrectlyRounded)
     EXPECT_EQ(differ, static_cast<int>(std::size(kGlibcNotRounded)));
 }
 
+// The SSE2 lanes against their portable twin: the same bits, or the two
+// systems' builds could part where one of them lacks SSE2.
+TEST(TrigSample, PortableBuildGivesTheSameBits)
+{
+    each_input([&](int fn, int, int, double y, double x) {
+        double mine = ours(fn, y, x);
+        double twin = fn == Sin   ? trig_portable::sin(y)
+                      : fn == Cos ? trig_portable::cos(y)
+                                  : trig_portable::atan2(y, x);
+        if (bits_of(mine) != bits_of(twin))
+            ADD_FAILURE() << kFnName[fn] << "(" << shown(y) << ", " << shown(x)
+                          << "): " << shown(mine) << ", portable " << shown(twin);
+        if (fn == Atan2)
+            return;
+        double s, c, ps, pc;
+        trig::sin_cos(y, s, c);
+        trig_portable::sin_cos(y, ps, pc);
+        if (bits_of(s) != bits_of(ps) || bits_of(c) != bits_of(pc))
+            ADD_FAILURE() << "sin_cos(" << shown(y) << "): " << shown(s) << " " << shown(c)
+                          << ", portable " << shown(ps) << " " << shown(pc);
+    });
+}
+
 TEST(TrigSample, FastPathsAgreeWithTheExactPath)
 {
     each_input([&](int fn, int, int i, double y, double x) {
@@ -334,8 +367,9 @@ TEST(TrigSample, FastPathsAgreeWithTheExactPath)
         double s, c;
         trig::sin_cos(y, s, c);
         if (bits_of(fn == Sin ? s : c) != bits_of(slow))
-            ADD_FAILURE() << kFnName[fn] << "(" << shown(y) << ") by sin_cos: "
-                          << shown(fn == Sin ? s : c) << ", exact " << shown(slow);
+            ADD_FAILURE() << kFnName[fn] << "(" << shown(y)
+                          << ") by sin_cos: " << shown(fn == Sin ? s : c) << ", exact "
+                          << shown(slow);
     });
 }
 

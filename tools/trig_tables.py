@@ -9,6 +9,8 @@ nearest double (hi) and the nearest double of the rest (lo).
     python3 tools/trig_tables.py > rotation/trig_tables.inc
 """
 from fractions import Fraction
+from math import isqrt
+import math
 import sys
 
 P = 2400  # working precision in bits, far beyond what any table needs
@@ -141,26 +143,93 @@ def main():
     print(f"constexpr double kC4 = {hexf(float(rest))};")
     print()
 
-    print("// sin(i/128) and cos(i/128), hi and lo: {sin hi, sin lo, cos hi, cos lo}.")
-    print("constexpr double kSinCos[104][4] = {")
-    for i in range(104):
-        s, c = sin_cos(ONE * i // 128)
-        sh, sl = dd(as_fraction(s))
-        ch, cl = dd(as_fraction(c))
+    # pi/1024 in three pieces: two of 41 bits, so that n * piece is exact for
+    # |n| < 2^12, and the rest rounded to a double.
+    print("// pi/1024 = kP1 + kP2 + kP3; n * kP1 and n * kP2 are exact for |n| < 2^12.")
+    rest = pi / 1024
+    for i in range(1, 3):
+        piece = round_bits(rest, 41)
+        print(f"constexpr double kP{i} = {hexf(float(piece))};")
+        assert Fraction(float(piece)) == piece
+        rest -= piece
+    print(f"constexpr double kP3 = {hexf(float(rest))};")
+    print(f"constexpr double k1024OverPi = {hexf(float(1024 / pi))};")
+    print()
+
+    # The fast path below 12 needs no absolute term in its error bound: a
+    # double there is at least 2^-53.8 away from any nonzero multiple of pi/2.
+    for k in range(1, 8):
+        near = float(k * pi / 2)
+        assert abs(Fraction(near) - k * pi / 2) > Fraction(1, 2 ** 54)
+        assert abs(Fraction(near) - k * pi / 2) < Fraction(1, 2 ** 47)
+
+    # sin t = t (1 + s3 t^2 + s5 t^4) for |t| <= pi/2048, to 2^-72.8 of t: s3
+    # and s5 are Taylor's -1/6 and 1/120 moved to take in t^6/5040 at its
+    # best (x^3 - 3r/k x^2 + 3/(2k^2) x, x = t^2/T, is Chebyshev's T3 on
+    # [-r, 1] over 4k^3, r = sqrt(3)/2, k = 1 + r).
+    tau = pi / 2048 * (1 + Fraction(1, 2 ** 30))
+    big_t = tau * tau
+    r3 = Fraction(isqrt(3 * ONE * ONE), ONE)  # sqrt(3) to 2^-2400
+    r, k = r3 / 2, 1 + r3 / 2
+    s5 = float(Fraction(1, 120) - 3 * r / k * big_t / 5040)
+    s3 = float(Fraction(-1, 6) + Fraction(3, 2) / (k * k) * big_t * big_t / 5040)
+    e1, e2 = Fraction(-1, 6) - Fraction(s3), Fraction(1, 120) - Fraction(s5)
+    coef = [0, e1, e2, Fraction(-1, 5040), Fraction(1, 362880)]
+    steps = 4000
+    worst = max(abs(sum(c * (big_t * i / steps) ** n for n, c in enumerate(coef)))
+                for i in range(steps + 1))
+    slope = abs(e1) + 2 * abs(e2) * big_t + 3 * big_t ** 2 / 5040 + 4 * big_t ** 3 / 362880
+    bound = worst + slope * big_t / (2 * steps) + big_t ** 5 / 39916800
+    assert bound < Fraction(1, 2 ** 72)
+    print(f"// sin t = t (1 + kSin3 t^2 + kSin5 t^4) for |t| <= pi/2048, within")
+    print(f"// 2^{math.log2(bound):.2f} of t.")
+    print(f"constexpr double kSin3 = {hexf(s3)};")
+    print(f"constexpr double kSin5 = {hexf(s5)};")
+    print()
+
+    # sin(j pi/1024) as {hi, lo, hi26, rest}: hi + lo the value to 2^-106,
+    # hi26 is hi rounded to 26 bits, rest the nearest double to the value
+    # minus hi26.
+    entries = []
+    for j in range(513):
+        s, _ = sin_cos(PI * j // 1024)
         if check:
-            assert abs(mpmath.sin(mpmath.mpf(i) / 128) - mpmath.mpf(s) / ONE) < mpmath.mpf(2) ** (20 - P)
-        print(f"    {{{hexf(sh)}, {hexf(sl)}, {hexf(ch)}, {hexf(cl)}}},")
+            assert abs(mpmath.sin(mpmath.pi * j / 1024) - mpmath.mpf(s) / ONE) < mpmath.mpf(2) ** (20 - P)
+        v = as_fraction(s)
+        hi, lo = dd(v)
+        hi26 = float(round_bits(Fraction(hi), 26)) if hi != 0 else 0.0
+        entries.append((hi, lo, hi26, float(v - Fraction(hi26))))
+    print("// For a = j pi/1024 and b = pi/2 - a, the parts of sin a and of sin b =")
+    print("// cos a, as the lanes of sin(a + t) and of cos(a + t) = sin(b - t) take")
+    print("// them: {hi a, hi b, lo a, lo b, hi26 b, -hi26 a, rest b, -rest a}, so")
+    print("// that both lanes add the same t. hi + lo is the value to 2^-106; hi26 is")
+    print("// hi rounded to 26 bits, so that its product with a number of 26 bits is")
+    print("// exact, and rest the nearest double to the value minus hi26.")
+    print("alignas(64) constexpr double kSinCosRows[513][8] = {")
+    for j in range(513):
+        a, b = entries[j], entries[512 - j]
+        row = (a[0], b[0], a[1], b[1], b[2], -a[2], b[3], -a[3])
+        print("    {" + ", ".join(hexf(v) for v in row[:4]) + ",")
+        print("     " + ", ".join(hexf(v) for v in row[4:]) + "},")
     print("};")
     print()
 
-    print("// atan(i/128), hi and lo.")
-    print("constexpr double kAtan[129][2] = {")
-    for i in range(129):
-        a = atan(ONE * i // 128)
+    # atan2 takes atan(a/b) as it is or from pi/2 or pi, by its quarter.
+    print("// atan(i/256), pi/2 - atan(i/256), pi - atan(i/256) and pi/2 + atan(i/256),")
+    print("// hi and lo, for atan2's four places of atan(a/b).")
+    print("constexpr double kAtanPlaced[4][257][2] = {")
+    atans = []
+    for i in range(257):
+        a = atan(ONE * i // 256)
         if check:
-            assert abs(mpmath.atan(mpmath.mpf(i) / 128) - mpmath.mpf(a) / ONE) < mpmath.mpf(2) ** (20 - P)
-        ah, al = dd(as_fraction(a))
-        print(f"    {{{hexf(ah)}, {hexf(al)}}},")
+            assert abs(mpmath.atan(mpmath.mpf(i) / 256) - mpmath.mpf(a) / ONE) < mpmath.mpf(2) ** (20 - P)
+        atans.append(as_fraction(a))
+    for offset, sign in ((0, 1), (pi / 2, -1), (pi, -1), (pi / 2, 1)):
+        print("    {")
+        for a in atans:
+            hi, lo = dd(offset + sign * a)
+            print(f"        {{{hexf(hi)}, {hexf(lo)}}},")
+        print("    },")
     print("};")
     print()
 
