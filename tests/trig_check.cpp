@@ -33,19 +33,29 @@ namespace {
 enum Fn { Sin, Cos, Atan2 };
 const char* const kFnName[] = {"sin", "cos", "atan2"};
 
-// The correctly rounded double, subnormals included.
-double reference(Fn fn, double y, double x)
+// fn(y) or atan2(y, x), correctly rounded to the precision of r; the sign
+// of the rounding error as MPFR gives it.
+int exact(mpfr_t r, Fn fn, double y, double x)
 {
-    mpfr_t a, b, r;
-    mpfr_inits2(53, a, b, r, static_cast<mpfr_ptr>(nullptr));
+    mpfr_t a, b;
+    mpfr_inits2(53, a, b, static_cast<mpfr_ptr>(nullptr));
     mpfr_set_d(a, y, MPFR_RNDN);
     mpfr_set_d(b, x, MPFR_RNDN);
     int t = fn == Sin   ? mpfr_sin(r, a, MPFR_RNDN)
             : fn == Cos ? mpfr_cos(r, a, MPFR_RNDN)
                         : mpfr_atan2(r, a, b, MPFR_RNDN);
-    t = mpfr_subnormalize(r, t, MPFR_RNDN);
+    mpfr_clears(a, b, static_cast<mpfr_ptr>(nullptr));
+    return t;
+}
+
+// The correctly rounded double, subnormals included.
+double reference(Fn fn, double y, double x)
+{
+    mpfr_t r;
+    mpfr_init2(r, 53);
+    mpfr_subnormalize(r, exact(r, fn, y, x), MPFR_RNDN);
     double d = mpfr_get_d(r, MPFR_RNDN);
-    mpfr_clears(a, b, r, static_cast<mpfr_ptr>(nullptr));
+    mpfr_clear(r);
     return d;
 }
 
@@ -71,23 +81,16 @@ bool same(double a, double b)
 // The error of glibc's result in units of the last place of the correct one.
 double ulps(double got, double want, Fn fn, double y, double x)
 {
-    mpfr_t a, b, r, g;
-    mpfr_inits2(200, a, b, r, g, static_cast<mpfr_ptr>(nullptr));
-    mpfr_set_d(a, y, MPFR_RNDN);
-    mpfr_set_d(b, x, MPFR_RNDN);
-    if (fn == Sin)
-        mpfr_sin(r, a, MPFR_RNDN);
-    else if (fn == Cos)
-        mpfr_cos(r, a, MPFR_RNDN);
-    else
-        mpfr_atan2(r, a, b, MPFR_RNDN);
+    mpfr_t r, g;
+    mpfr_inits2(200, r, g, static_cast<mpfr_ptr>(nullptr));
+    exact(r, fn, y, x);
     mpfr_set_d(g, got, MPFR_RNDN);
     mpfr_sub(g, g, r, MPFR_RNDN);
     int e;
     std::frexp(want, &e);
     mpfr_div_2si(g, g, e - 53, MPFR_RNDN);
     double u = mpfr_get_d(g, MPFR_RNDN);
-    mpfr_clears(a, b, r, g, static_cast<mpfr_ptr>(nullptr));
+    mpfr_clears(r, g, static_cast<mpfr_ptr>(nullptr));
     return std::fabs(u);
 }
 
@@ -100,16 +103,9 @@ void setup_mpfr()
 // |hi + lo - f| / |f| and / bound for a fast result hi + lo.
 void fast_error(Fn fn, double y, double x, const trig::Fast& f, double& rel, double& of_bound)
 {
-    mpfr_t a, b, r, v;
-    mpfr_inits2(300, a, b, r, v, static_cast<mpfr_ptr>(nullptr));
-    mpfr_set_d(a, y, MPFR_RNDN);
-    mpfr_set_d(b, x, MPFR_RNDN);
-    if (fn == Sin)
-        mpfr_sin(r, a, MPFR_RNDN);
-    else if (fn == Cos)
-        mpfr_cos(r, a, MPFR_RNDN);
-    else
-        mpfr_atan2(r, a, b, MPFR_RNDN);
+    mpfr_t r, v;
+    mpfr_inits2(300, r, v, static_cast<mpfr_ptr>(nullptr));
+    exact(r, fn, y, x);
     mpfr_set_d(v, f.hi, MPFR_RNDN);
     mpfr_add_d(v, v, f.lo, MPFR_RNDN); // exact at this precision
     mpfr_sub(v, v, r, MPFR_RNDN);
@@ -118,7 +114,7 @@ void fast_error(Fn fn, double y, double x, const trig::Fast& f, double& rel, dou
     rel = std::fabs(mpfr_get_d(r, MPFR_RNDN));
     mpfr_div_d(v, v, std::fabs(f.err), MPFR_RNDN);
     of_bound = mpfr_get_d(v, MPFR_RNDN);
-    mpfr_clears(a, b, r, v, static_cast<mpfr_ptr>(nullptr));
+    mpfr_clears(r, v, static_cast<mpfr_ptr>(nullptr));
 }
 
 void raise(std::atomic<double>& m, double v)

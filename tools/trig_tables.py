@@ -109,6 +109,18 @@ def emit_limbs(name, values, comment):
     print()
 
 
+def print_pieces(name, value, bits, count):
+    """value as count pieces of `bits` bits, each exact as a double, and the
+    rest rounded to a double: name1 .. name(count + 1)."""
+    rest = value
+    for i in range(1, count + 1):
+        piece = round_bits(rest, bits)
+        print(f"constexpr double {name}{i} = {hexf(float(piece))};")
+        assert Fraction(float(piece)) == piece
+        rest -= piece
+    print(f"constexpr double {name}{count + 1} = {hexf(float(rest))};")
+
+
 def main():
     pi = as_fraction(PI)
     # The check that the arithmetic above is right, where mpmath is at hand.
@@ -134,25 +146,13 @@ def main():
     # pi/2 in four pieces: three of 33 bits, so that k * piece is exact for
     # k < 2^20, and the rest rounded to a double.
     print("// pi/2 = kC1 + kC2 + kC3 + kC4; k * kC1..kC3 are exact for k < 2^20.")
-    rest = pi / 2
-    for i in range(1, 4):
-        piece = round_bits(rest, 33)
-        print(f"constexpr double kC{i} = {hexf(float(piece))};")
-        assert Fraction(float(piece)) == piece
-        rest -= piece
-    print(f"constexpr double kC4 = {hexf(float(rest))};")
+    print_pieces("kC", pi / 2, 33, 3)
     print()
 
     # pi/1024 in three pieces: two of 41 bits, so that n * piece is exact for
     # |n| < 2^12, and the rest rounded to a double.
     print("// pi/1024 = kP1 + kP2 + kP3; n * kP1 and n * kP2 are exact for |n| < 2^12.")
-    rest = pi / 1024
-    for i in range(1, 3):
-        piece = round_bits(rest, 41)
-        print(f"constexpr double kP{i} = {hexf(float(piece))};")
-        assert Fraction(float(piece)) == piece
-        rest -= piece
-    print(f"constexpr double kP3 = {hexf(float(rest))};")
+    print_pieces("kP", pi / 1024, 41, 2)
     print(f"constexpr double k1024OverPi = {hexf(float(1024 / pi))};")
     print()
 
