@@ -141,13 +141,15 @@ echo "  heap use the same for every input: $same"
 texts=$(grep -c '^ch' "$files/texts.txt")
 echo
 echo "all-text file, instructions per text record ($texts texts), self cost:"
-callgrind_annotate "$results/cg.filter.texts" 2>/dev/null |
+# The table of functions only, its first twenty rows: awk reads to the end,
+# so that no writer sees its pipe closed.
+callgrind_annotate --auto=no "$results/cg.filter.texts" 2>/dev/null |
     awk -v n="$texts" '
         /^-+$/ { dash++; next }
         dash >= 3 && $1 ~ /^[0-9,]+$/ {
             ir = $1; gsub(",", "", ir)
             fn = $0; sub(/^ *[0-9,]+ +\([^)]*\) +/, "", fn); sub(/ \[.*$/, "", fn)
-            if (ir / n >= 1) printf "  %8.1f  %s\n", ir / n, fn
-        }' | head -n 20
+            if (ir / n >= 1 && shown++ < 20) printf "  %8.1f  %s\n", ir / n, fn
+        }'
 echo
 echo "callgrind files: $results (callgrind_annotate FILE)"
