@@ -19,7 +19,6 @@ results=$build/results
 need=()
 command -v valgrind >/dev/null || need+=(valgrind)
 command -v hyperfine >/dev/null || need+=(hyperfine)
-[ -x /usr/bin/time ] || need+=(time)
 if [ ${#need[@]} -gt 0 ]; then
     echo "installing ${need[*]}" >&2
     { apt-get update -q && apt-get install -y -q "${need[@]}"; } >/dev/null 2>&1 ||
@@ -27,9 +26,10 @@ if [ ${#need[@]} -gt 0 ]; then
 fi
 
 cmake -S "$top" -B "$build" -G Ninja -DTEXTTURN_TESTS=OFF >/dev/null
-cmake --build "$build" --target textturn textturn_gen textturn_floor >/dev/null
+cmake --build "$build" --target textturn textturn_gen textturn_floor textturn_peak >/dev/null
 filter=$build/textturn
 floor=$build/bench/textturn_floor
+peak_lib=$build/bench/libtextturn_peak.so
 
 rm -rf "$results"
 mkdir -p "$results/files" "$results/run"
@@ -82,13 +82,15 @@ instructions() {
     awk '/^(summary|totals):/ { print $2; exit }' "$results/cg.$name.$file"
 }
 
-# Maximum resident set in KiB. Address randomisation moves the stack and the
-# libraries by part pages and the figure by some 100 KiB from run to run, so
-# it is switched off here.
+# Peak resident set in KiB, as the filter's own /proc entry gives it at its
+# exit (bench/peak.cpp). Address randomisation moves the stack and the
+# libraries by part pages from run to run, so it is switched off here.
 peak_kib() {
     fresh "$1"
-    (cd "$wd" && setarch "$(uname -m)" -R /usr/bin/time -f %M "$filter" 2>&1 >/dev/null |
-        tail -n 1)
+    rm -f "$results/peak"
+    (cd "$wd" && TEXTTURN_PEAK="$results/peak" LD_PRELOAD="$peak_lib" \
+        setarch "$(uname -m)" -R "$filter" >/dev/null 2>&1)
+    cat "$results/peak"
 }
 
 # "allocations bytes" from memcheck's heap summary.
