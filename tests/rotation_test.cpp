@@ -206,4 +206,34 @@ TEST(Turn, WritesLongTextsAndLineFeedsInTheHeadWhole)
     }
 }
 
+// The run's own text is copied by words and its line ended in place; a LF
+// in it or in the head, and heads shorter than two bytes, come out the same
+// as through a Line.
+TEST(Turn, WritesTheRunsOwnTextWithAnyHead)
+{
+    struct Case {
+        const char* head;
+        std::string text;
+        std::string written;
+    };
+    const std::string numbers = " 1.500000000 -2.000000000 0.250000000 0.000000000 \"";
+    const Case cases[] = {
+        {"ch", "AB", "ch" + numbers + "AB\r\n"},
+        {"c", "AB", "c" + numbers + "AB\r\n"},
+        {"", "AB", numbers + "AB\r\n"},
+        {"c\n", "AB", "c\r\n" + numbers + "AB\r\n"},
+        {"ch", "A\nB", "ch" + numbers + "A\r\nB\r\n"},
+        {"ch", "ABCDEFGH\n", "ch" + numbers + "ABCDEFGH\r\n\r\n"},
+        {"ch", "A\rB", "ch" + numbers + "A\rB\r\n"},
+        {"ch", std::string(231, 'y'), "ch" + numbers + std::string(231, 'y') + "\r\n"},
+    };
+    for (const Case& c : cases) {
+        support::Output out;
+        std::strcpy(run.MOJI_head, c.head);
+        std::memcpy(run.ChSTR, c.text.c_str(), c.text.size() + 1);
+        MojiOutSS(run.MOJI_head, 1.5, -2, 0.25, 0, run.ChSTR);
+        EXPECT_EQ(out.output(), c.written) << c.head << "|" << c.text;
+    }
+}
+
 } // namespace
