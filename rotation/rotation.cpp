@@ -18,16 +18,12 @@
 namespace {
 
 // The longest text a record carries; longer ones are cut, by bytes.
-constexpr int kTextMax = 231;
+constexpr std::size_t kTextMax = 231;
 
 void trace_text()
 {
     Line().s("\n#----- KOVRAN()  command /P(").f(run.ANGLE, 2).s(")\n").to(stdout);
-    Line()
-        .s("# Point ---- KOVRAN() --- iPOINTcnt<")
-        .d(run.iPOINTcnt)
-        .s(">----- \n")
-        .to(stdout);
+    Line().s("# Point ---- KOVRAN() --- iPOINTcnt<").d(run.iPOINTcnt).s(">----- \n").to(stdout);
     for (int i = 0; i < 4; ++i)
         Line()
             .s("#     PX[")
@@ -114,25 +110,33 @@ inline void store8(unsigned char* p, std::uint64_t w)
     p[7] = static_cast<unsigned char>(w >> 56);
 }
 
+// Copies src to dst eight bytes at a time while no byte is below 14 (NUL,
+// LF and CR among them). Returns the place of the first such byte, or the
+// first word's start at or past `limit`: every word that starts below it is
+// read and written whole.
+__attribute__((always_inline)) inline std::size_t
+copy_words(unsigned char* dst, const unsigned char* src, std::size_t limit)
+{
+    std::size_t i = 0;
+    for (; i < limit; i += 8) {
+        std::uint64_t w = load8(src + i);
+        store8(dst + i, w);
+        // The lowest flag is exact; those above it may be false.
+        std::uint64_t low = (w - 0x0E0E0E0E0E0E0E0E) & ~w & 0x8080808080808080;
+        if (low != 0)
+            return i + static_cast<std::size_t>(__builtin_ctzll(low)) / 8;
+    }
+    return i;
+}
+
 } // namespace
 
 int CHR_PRO(unsigned int jd_x)
 {
-    // The bytes that end a text, NUL, LF and CR, are all below 14. Words
-    // are copied whole up to the first byte below 14, where the bytes are
-    // looked at one by one; the lowest flag of the test below is exact. The
-    // last word may copy one byte past the limit, which the NUL then takes.
-    int i = 0;
-    while (i < kTextMax) {
-        std::uint64_t w = load8(run.ChSTR0 + i);
-        store8(run.ChSTR + i, w);
-        std::uint64_t low = (w - 0x0E0E0E0E0E0E0E0E) & ~w & 0x8080808080808080;
-        if (low != 0) {
-            i += __builtin_ctzll(low) / 8;
-            break;
-        }
-        i += 8;
-    }
+    // The bytes that end a text, NUL, LF and CR, are all below 14: words go
+    // whole up to the first of those, then bytes one by one. The last word
+    // may copy one byte past the limit, which the NUL then takes.
+    std::size_t i = copy_words(run.ChSTR, run.ChSTR0, kTextMax);
     if (i > kTextMax)
         i = kTextMax;
     for (; i < kTextMax; ++i) {
@@ -214,18 +218,7 @@ char* put_run_text(char* o)
 {
     static_assert(sizeof run.ChSTR % 8 == 0, "ChSTR is read by words");
     const unsigned char* t = run.ChSTR;
-    std::size_t i = 0;
-    for (; i < sizeof run.ChSTR; i += 8) {
-        std::uint64_t w = load8(t + i);
-        store8(reinterpret_cast<unsigned char*>(o + i), w);
-        // The first byte below 14 (NUL, LF and CR among them) is flagged
-        // exactly; the flags above it may be false.
-        std::uint64_t low = (w - 0x0E0E0E0E0E0E0E0E) & ~w & 0x8080808080808080;
-        if (low != 0) {
-            i += __builtin_ctzll(low) / 8;
-            break;
-        }
-    }
+    std::size_t i = copy_words(reinterpret_cast<unsigned char*>(o), t, sizeof run.ChSTR);
     for (; i < sizeof run.ChSTR; ++i) {
         unsigned char c = t[i];
         if (c == 0)
@@ -252,7 +245,7 @@ void MojiOutSS(const char* head, double x, double y, double dx, double dy,
         char* o = start;
         for (std::size_t i = 0; i < head_n; ++i)
             *o++ = head[i];
-        // Unrolled, the loop keeps no list of the four in memory to walk.
+            // Unrolled, the loop keeps no list of the four in memory to walk.
 #pragma GCC unroll 4
         for (double v : {x, y, dx, dy}) {
             *o++ = ' ';
