@@ -240,7 +240,8 @@ void MojiOutSS(const char* head, double x, double y, double dx, double dy,
     // the same bytes; it is left for other texts, for heads longer than
     // two bytes and for line feeds, which it turns into CR LF.
     std::size_t head_n = head[0] == 0 ? 0 : head[1] == 0 ? 1 : 2;
-    if (text == run.ChSTR && head[head_n] == 0 && (head_n < 2 || head[1] != '\n')) {
+    bool head_lf = (head_n > 0 && head[0] == '\n') || (head_n > 1 && head[1] == '\n');
+    if (text == run.ChSTR && head[head_n] == 0 && !head_lf) {
         char* start = run.fpw->line_room(2 + 4 * (1 + kFixedMax) + 2 + sizeof run.ChSTR);
         char* o = start;
         for (std::size_t i = 0; i < head_n; ++i)

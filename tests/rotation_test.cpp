@@ -222,6 +222,7 @@ TEST(Turn, WritesTheRunsOwnTextWithAnyHead)
         {"c", "AB", "c" + numbers + "AB\r\n"},
         {"", "AB", numbers + "AB\r\n"},
         {"c\n", "AB", "c\r\n" + numbers + "AB\r\n"},
+        {"\n", "AB", "\r\n" + numbers + "AB\r\n"},
         {"ch", "A\nB", "ch" + numbers + "A\r\nB\r\n"},
         {"ch", "ABCDEFGH\n", "ch" + numbers + "ABCDEFGH\r\n\r\n"},
         {"ch", "A\rB", "ch" + numbers + "A\rB\r\n"},
