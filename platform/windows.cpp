@@ -2,6 +2,11 @@
 // the exchange file is found under any spelling by the system itself; a
 // rename onto an existing name fails there, so the replacement asks for it.
 //
+// Other programs on a desktop (virus scanners, indexers, sync clients) open
+// a file for a moment as soon as it is written or touched. While they hold
+// it, the system refuses to rename, replace or share it. Every file step here
+// waits such a refusal out, a bounded time, before it reports the failure.
+//
 // Standard output and error stay in the C runtime's text mode, LF written as
 // CR LF, as every console program's output is there: a trace redirected to a
 // file reads as the host's own text files do. (The exchange files are binary
@@ -13,18 +18,89 @@
 #include "os.h"
 
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <io.h>
-#include <sys/stat.h>
 #include <windows.h>
+
+namespace {
+
+// About two seconds in all for one step, in pauses that grow from 10 ms to
+// 250 ms: a scanner's look at a file ends within the first few, and a lock
+// that outlasts them all is not brief.
+constexpr DWORD kFirstPauseMs = 10;
+constexpr DWORD kLongestPauseMs = 250;
+constexpr DWORD kWaitMs = 2000;
+
+bool is_folder(const char* name)
+{
+    DWORD a = GetFileAttributesA(name);
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// True when the step's failure may clear by itself: another program holds
+// the file. A folder is refused with the same "access denied" and never
+// clears.
+bool may_clear(DWORD error, const char* a, const char* b)
+{
+    switch (error) {
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return true;
+    case ERROR_ACCESS_DENIED:
+        return !is_folder(a) && (b == nullptr || !is_folder(b));
+    default:
+        return false;
+    }
+}
+
+// Runs `step` until it succeeds, fails for good, or the wait is spent.
+template <class Step> bool with_wait(Step step, const char* a, const char* b)
+{
+    DWORD waited = 0;
+    DWORD pause = kFirstPauseMs;
+    for (;;) {
+        if (step())
+            return true;
+        DWORD error = GetLastError();
+        if (!may_clear(error, a, b) || waited >= kWaitMs)
+            break;
+        if (pause > kWaitMs - waited)
+            pause = kWaitMs - waited;
+        Sleep(pause);
+        waited += pause;
+        pause = pause * 2 < kLongestPauseMs ? pause * 2 : kLongestPauseMs;
+        SetLastError(error);
+    }
+    return false;
+}
+
+} // namespace
 
 std::FILE* os_open(const char* name, const char* mode)
 {
-    std::FILE* f = std::fopen(name, mode);
-    if (f == nullptr)
+    const bool reading = mode[0] == 'r';
+    HANDLE h = INVALID_HANDLE_VALUE;
+    auto open = [&] {
+        // Others may read, write and rename the exchange file while it is
+        // read, as the C runtime's own open lets them; the scratch file the
+        // same.
+        h = CreateFileA(name, reading ? GENERIC_READ : GENERIC_WRITE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        reading ? OPEN_EXISTING : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        return h != INVALID_HANDLE_VALUE;
+    };
+    if (!with_wait(open, name, nullptr))
         return nullptr;
-    struct _stat64 st {};
-    if (_fstat64(_fileno(f), &st) != 0 || (st.st_mode & _S_IFMT) == _S_IFDIR) {
-        std::fclose(f);
+    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h),
+                             (reading ? _O_RDONLY : _O_WRONLY) | _O_BINARY);
+    if (fd == -1) {
+        CloseHandle(h);
+        return nullptr;
+    }
+    std::FILE* f = _fdopen(fd, reading ? "rb" : "wb");
+    if (f == nullptr) {
+        _close(fd);
         return nullptr;
     }
     // The text-file layer keeps its own buffer of whole records. Without a
@@ -47,5 +123,8 @@ const char* plat_find(const char* name, char*)
 
 bool plat_replace(const char* from, const char* to)
 {
-    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    auto move = [&] {
+        return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    };
+    return with_wait(move, from, to);
 }

@@ -129,22 +129,47 @@ copy_words(unsigned char* dst, const unsigned char* src, std::size_t limit)
     return i;
 }
 
+bool ends_text(unsigned char c)
+{
+    return c == 0 || c == '\n' || c == '\r';
+}
+
+// A Shift-JIS lead byte: it and the byte after it are one character.
+// Everything else, half-width katakana among it, is a character of its own.
+bool is_lead_byte(unsigned char c)
+{
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+// True when the first n bytes of s end with the first half of a character:
+// a cut there would hand the host half a character that nothing can show.
+bool splits_last_character(const unsigned char* s, std::size_t n)
+{
+    std::size_t i = 0;
+    while (i < n)
+        i += is_lead_byte(s[i]) ? 2 : 1;
+    return i > n;
+}
+
 } // namespace
 
 int CHR_PRO(unsigned int jd_x)
 {
     // The bytes that end a text, NUL, LF and CR, are all below 14: words go
     // whole up to the first of those, then bytes one by one. The last word
-    // may copy one byte past the limit, which the NUL then takes.
+    // may copy one byte past the limit, which the NUL then takes. A text
+    // cut at the limit is cut before a character that the limit would split.
     std::size_t i = copy_words(run.ChSTR, run.ChSTR0, kTextMax);
     if (i > kTextMax)
         i = kTextMax;
     for (; i < kTextMax; ++i) {
         unsigned char c = run.ChSTR0[i];
-        if (c == 0 || c == '\n' || c == '\r')
+        if (ends_text(c))
             break;
         run.ChSTR[i] = c;
     }
+    if (i == kTextMax && !ends_text(run.ChSTR0[i]) && splits_last_character(run.ChSTR, i))
+        --i;
     run.ChSTR[i] = 0;
     return KOVRAN(jd_x);
 }

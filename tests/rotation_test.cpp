@@ -123,6 +123,20 @@ TEST(Turn, UsesTheHeadAndTheAngleGiven)
     EXPECT_EQ(out.output(), "cq 0.000000000 0.000000000 0.000000000 -30.000000000 \"x\r\n");
 }
 
+std::string repeat(const std::string& s, int n)
+{
+    std::string r;
+    for (int i = 0; i < n; ++i)
+        r += s;
+    return r;
+}
+
+// n double-byte characters, hiragana A.
+std::string kanji(int n)
+{
+    return repeat("\x82\xa0", n);
+}
+
 struct ExtractCase {
     const char* name;
     std::string raw;
@@ -144,6 +158,23 @@ const ExtractCase kExtracts[] = {
     {"lf_last_in_a_word", "ABCDEFG\n", "ABCDEFG"},
     {"exactly_231_bytes", std::string(231, 'T') + "\n", std::string(231, 'T')},
     {"cr_at_230", std::string(230, 'T') + "\r\n", std::string(230, 'T')},
+    // A cut text keeps whole Shift-JIS characters: half of one was handed
+    // back when the limit fell between its two bytes.
+    {"cut_between_the_bytes_of_a_character", kanji(120) + "\n", kanji(115)},
+    {"cut_after_a_whole_character", "A" + kanji(120) + "\n", "A" + kanji(115)},
+    {"cut_after_a_character_at_the_limit", std::string(229, 'A') + kanji(2) + "\n",
+     std::string(229, 'A') + kanji(1)},
+    {"cut_before_a_character_at_the_limit", std::string(230, 'A') + kanji(2) + "\n",
+     std::string(230, 'A')},
+    {"half_width_kana_are_single_bytes", std::string(235, '\xb1') + "\n",
+     std::string(231, '\xb1')},
+    {"kana_then_a_character_at_the_limit", std::string(230, '\xb1') + kanji(1) + "\n",
+     std::string(230, '\xb1')},
+    {"second_bytes_in_the_lead_range", "A" + repeat("\x81\x81", 120) + "\n",
+     "A" + repeat("\x81\x81", 115)},
+    {"ends_by_itself_on_a_lead_byte", std::string(230, 'A') + "\x82\r\n",
+     std::string(230, 'A') + "\x82"},
+    {"short_text_ends_on_a_lead_byte", "AB\x82\n", "AB\x82"},
 };
 
 class Extract : public ::testing::TestWithParam<ExtractCase> {};

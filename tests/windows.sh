@@ -10,18 +10,55 @@ cd "$top"
 
 # The Linux side: the e2e runner and the numbers to compare with.
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build --target e2e_tests same_bits
+cmake --build build --target e2e_tests same_bits textturn textturn_gen
 
 # The Windows side, and the zip a user installs.
 cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake >/dev/null
 cmake --build build-windows
+rm -f build-windows/textturn-*.zip build-windows/textturn-*.zip.sha256
 (cd build-windows && cpack -G ZIP >/dev/null)
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)
+package=textturn-$version-windows-x64
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-(cd "$work" && cmake -E tar xf "$top/build-windows/textturn-windows-x64.zip")
-exe=$work/textturn-windows-x64/textturn.exe
-echo "== the zip holds: $(cd "$work/textturn-windows-x64" && ls | tr '\n' ' ')"
-[ -f "$exe" ] && [ -f "$work/textturn-windows-x64/USAGE.txt" ]
+
+echo "== the package $package"
+[ -n "$version" ] && [ -f "build-windows/$package.zip" ]
+(cd build-windows && sha256sum -c "$package.zip.sha256")
+(cd "$work" && cmake -E tar xf "$top/build-windows/$package.zip")
+dir=$work/$package
+exe=$dir/textturn.exe
+held=$(cd "$dir" && ls | tr '\n' ' ')
+echo "the zip holds: $held"
+[ "$held" = "CHANGELOG.txt LICENSE.txt USAGE-ja.txt USAGE.txt textturn.exe " ]
+# Notepad's own: UTF-8 with a BOM, every line ended by CR LF.
+for t in CHANGELOG.txt LICENSE.txt USAGE-ja.txt USAGE.txt; do
+    [ "$(head -c 3 "$dir/$t" | od -An -tx1 | tr -d ' ')" = efbbbf ] ||
+        { echo "$t: no UTF-8 BOM" >&2; exit 1; }
+    iconv -f UTF-8 -t UTF-8 "$dir/$t" >/dev/null || { echo "$t: not UTF-8" >&2; exit 1; }
+    if tr -d '\r' <"$dir/$t" | cmp -s - "$dir/$t" ||
+        [ "$(grep -c $'[^\r]$' "$dir/$t" || true)" != 0 ] ||
+        [ "$(grep -c $'^$' "$dir/$t" || true)" != 0 ]; then
+        echo "$t: a line not ended by CR LF" >&2; exit 1
+    fi
+    grep -q "$version" "$dir/$t" || [ "$t" = LICENSE.txt ] ||
+        { echo "$t: does not name version $version" >&2; exit 1; }
+done
+grep -q CHANGELOG.txt "$dir/USAGE.txt" && grep -q CHANGELOG.txt "$dir/USAGE-ja.txt"
+
+echo "== the version resource and the manifest of textturn.exe"
+rc=$(x86_64-w64-mingw32-windres -i "$exe" -O rc)
+IFS=. read -r major minor patch <<<"$version"
+for want in "FILEVERSION $major, $minor, $patch, 0" "PRODUCTVERSION $major, $minor, $patch, 0" \
+    '"FileVersion", "'"$version"'"' '"ProductVersion", "'"$version"'"' \
+    '"ProductName", "textturn"' '"FileDescription", "Turns the texts of a CAD selection"' \
+    'RT_MANIFEST' 'requestedExecutionLevel level=""asInvoker""' \
+    'supportedOS Id=""{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}""' \
+    'longPathAware xmlns=""http://schemas.microsoft.com/SMI/2016/WindowsSettings"">true<' \
+    'name=""textturn"" version=""'"$version"'.0""'; do
+    grep -qF "$want" <<<"$rc" || { echo "textturn.exe lacks: $want" >&2; exit 1; }
+done
+echo "version $version, run as invoker, Windows 10 and 11, long paths"
 
 # A Wine prefix of our own, made once (about 20 seconds), without the .NET
 # and browser runtimes that a new prefix would offer to fetch.
@@ -62,6 +99,64 @@ echo "no exchange file: %ERRORLEVEL% is $seen"
 seen=$(status_seen "$work/sample")
 echo "the sample: %ERRORLEVEL% is $seen"
 [ "$seen" = "0" ]
+
+echo "== another program holding the files for a moment"
+hold=$top/build-windows/tests/hold_file.exe
+build/bench/textturn_gen 150000 "$work/large.txt"
+# What the Linux build hands back for an input: the bytes both builds give.
+expected() {
+    mkdir "$work/expect-$1"
+    cp "$2" "$work/expect-$1/jwc_temp.txt"
+    (cd "$work/expect-$1" && "$top/build/textturn")
+    echo "$work/expect-$1/JWC_TEMP.TXT"
+}
+# lock_case NAME INPUT STALE FILE MS SHARE WHEN: runs the .exe in a fresh
+# folder holding INPUT (and a stale scratch file if STALE is 1) while
+# hold_file holds FILE; leaves the folder in $case and the holder's report
+# in $case.report.
+lock_case() {
+    case=$work/lock-$1
+    mkdir "$case"
+    cp "$2" "$case/jwc_temp.txt"
+    [ "$3" = 1 ] && printf 'left by an earlier run\r\n' >"$case/JWC_TEMP.\$\$\$"
+    (cd "$case" && wine "$hold" "$4" "$5" "$6" "$7" "$exe" >"$case.report" 2>"$case.stderr" || true)
+    echo "$1: $(grep '^hold:' "$case.report" | tr '\n' ' ')"
+}
+# Exactly the one file, the expected output, under the upper-case name
+# (Wine, like Windows, compares names without regard to case).
+handed_back() {
+    grep -q '^hold: held' "$case.report"
+    grep -q '^hold: status 0 ' "$case.report"
+    [ ! -s "$case.stderr" ]
+    [ "$(ls "$case" | tr a-z A-Z)" = JWC_TEMP.TXT ]
+    cmp "$case"/* "$1"
+}
+small=$(expected small samples/jwc_temp.txt)
+large=$(expected large "$work/large.txt")
+for share in read none; do
+    lock_case "exchange-$share-300ms" samples/jwc_temp.txt 0 JWC_TEMP.TXT 300 $share before
+    handed_back "$small"
+done
+lock_case scratch-after-close "$work/large.txt" 0 'JWC_TEMP.$$$' 300 read after-close
+handed_back "$large"
+lock_case stale-scratch samples/jwc_temp.txt 1 'JWC_TEMP.$$$' 300 read before
+handed_back "$small"
+
+# Held past the wait: the failure, the host's file as it was. Read sharing
+# lets the run go through to the hand-back, which keeps the output in the
+# scratch file; no sharing stops the run at the open.
+for share in read none; do
+    lock_case "exchange-$share-whole-run" samples/jwc_temp.txt 0 JWC_TEMP.TXT 60000 $share before
+    grep -q '^hold: status -1 ' "$case.report"
+    [ "$(tr -d '\r' <"$case.stderr")" = "Cannot open file: JWC_TEMP.TXT " ]
+    cmp "$case/jwc_temp.txt" samples/jwc_temp.txt
+    if [ $share = read ]; then
+        [ "$(ls "$case" | tr '\n' ' ')" = 'JWC_TEMP.$$$ jwc_temp.txt ' ]
+        cmp "$case/JWC_TEMP.\$\$\$" "$small"
+    else
+        [ "$(ls "$case")" = jwc_temp.txt ]
+    fi
+done
 
 wineserver -w
 echo "windows: all passed"
