@@ -1,14 +1,25 @@
 # Toolchain flags, apart from the source lists.
 add_library(textturn_flags INTERFACE)
-target_compile_options(textturn_flags INTERFACE
-  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
-  # Every digit must be the same on every build: no fused multiply-add.
-  -ffp-contract=off -fno-fast-math)
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  target_compile_options(textturn_flags INTERFACE
+    -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
+    # Every digit must be the same on every build: no fused multiply-add.
+    -ffp-contract=off -fno-fast-math)
+elseif(MSVC)
+  # The same for MSVC: strict IEEE arithmetic, no contraction.
+  target_compile_options(textturn_flags INTERFACE /W4 /fp:strict)
+endif()
+# The portable twin of every compiler- and CPU-specific path (platform/compat.h).
+if(TEXTTURN_PORTABLE)
+  target_compile_definitions(textturn_flags INTERFACE TEXTTURN_PORTABLE)
+endif()
 
 # The host starts the filter for every command: linking the C++ runtime in
 # saves loading and binding libstdc++ at each start, most of a small run.
 add_library(textturn_static_runtime INTERFACE)
-target_link_options(textturn_static_runtime INTERFACE -static-libstdc++ -static-libgcc)
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  target_link_options(textturn_static_runtime INTERFACE -static-libstdc++ -static-libgcc)
+endif()
 
 # A sanitizer report must end the run, never scroll past: no recovery.
 if(TEXTTURN_SANITIZE OR TEXTTURN_FUZZ)

@@ -1,32 +1,14 @@
-// The host's exchange file: its reader, the writers of its records, and the
-// number conversions that both share.
+// The host's exchange file: its reader and the writers of its records, the
+// one place that knows their bytes.
 #pragma once
+
+#include "numbers/numbers.h"
 
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 
 class TextOut;
-
-// ---- Numbers, read as "%d", "%x" and "%lf" read them -----------------------
-// Each skips leading white space, reads from p up to end and, on success,
-// stores the value and moves p past what it took. On failure nothing changes.
-bool scan_int(const char*& p, const char* end, int& v);
-bool scan_hex(const char*& p, const char* end, int& v);
-bool scan_double(const char*& p, const char* end, double& v);
-// n numbers in a row, each into *v[i], up to the first that fails, as a
-// chain of scan_double would take them; returns how many were read.
-int scan_doubles(const char*& p, const char* end, double* const* v, int n);
-// atof and atoi: the value of the longest number at the start, else 0.
-double read_real(const char* s);
-int read_whole(const char* s);
-
-// Longest "%.Nf" of a double: 309 digits, a point, 12 decimals and a sign.
-constexpr std::size_t kFixedMax = 330;
-// Writes v as "%.*f" with 1 to 12 decimals; returns the length.
-std::size_t format_fixed(char* out, double v, int decimals);
-// format_fixed with nine decimals, as a text's numbers have; returns the end.
-char* fixed_nine(char* out, double v);
 
 // ---- One formatted output line ---------------------------------------------
 // Built piece by piece as a printf format would build it, then written whole.
