@@ -2,7 +2,7 @@
 // own order of operations so that every digit is reproducible; sqrt is exact
 // everywhere, the trigonometry is the program's own (trig.h).
 #include "rotation.h"
-#include "trig.h"
+#include "trig/trig.h"
 
 #include "exchange/exchange.h"
 #include "platform/platform.h"

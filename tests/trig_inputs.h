@@ -3,8 +3,8 @@
 // gives the same inputs on every system.
 #pragma once
 
-#include "exchange/exchange.h"
-#include "rotation/trig.h"
+#include "numbers/numbers.h"
+#include "trig/probe.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,520 +1,27 @@
-// Correctly rounded sin, cos and atan2.
+// Correctly rounded sin, cos and atan2: the entry points and their fast
+// paths.
 //
 // Each function first evaluates in double-double arithmetic (about 2^-70
 // relative error) and keeps that result when every value within its error
-// bound rounds to the same double, which is almost always. Otherwise it
-// recomputes in fixed point with 320 fraction bits (the arctangent to about
-// 2^-160 by a Newton step), far beyond the 120-odd bits that the hardest
-// known cases of these functions need. Only IEEE double additions and
-// multiplications in the written order are used (no fused multiply-add), so
-// both paths give the same bits on every system.
+// bound rounds to the same double, which is almost always. Otherwise it asks
+// the exact path (exact.cpp). Only IEEE double additions and multiplications
+// in the written order are used (no fused multiply-add), so both paths give
+// the same bits on every system.
 #include "trig.h"
+
+#include "arith.h"
+#include "exact.h"
+#include "lanes.h"
+#include "probe.h"
 
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__) && !defined(TRIG_PORTABLE)
-#define TRIG_SSE2 1
-#include <emmintrin.h>
-#endif
+using namespace trig_detail;
 
 namespace {
 
-#include "trig_tables.inc"
-
-using u64 = std::uint64_t;
-__extension__ typedef unsigned __int128 u128;
-
-constexpr u64 kSign = 0x8000000000000000;
-constexpr u64 kInf = 0x7ff0000000000000;
-constexpr u64 kQuiet = 0x0008000000000000;
-// What x86-64 gives for an invalid operation such as sin(inf).
-constexpr u64 kDefaultNan = 0xfff8000000000000;
-
-u64 bits_of(double d)
-{
-    u64 u;
-    std::memcpy(&u, &d, sizeof u);
-    return u;
-}
-
-double from_bits(u64 u)
-{
-    double d;
-    std::memcpy(&d, &u, sizeof d);
-    return d;
-}
-
-double with_sign(double d, bool negative)
-{
-    return negative ? -d : d;
-}
-
-// ---- Double-double arithmetic ----------------------------------------------
-
-void two_sum(double a, double b, double& s, double& e)
-{
-    s = a + b;
-    double bb = s - a;
-    e = (a - (s - bb)) + (b - bb);
-}
-
-// As two_sum, for |a| >= |b| or a == 0.
-void fast_two_sum(double a, double b, double& s, double& e)
-{
-    s = a + b;
-    e = b - (s - a);
-}
-
-// a = h + l with h of 26 bits and l of 26 bits and a sign; |a| < 2^995.
-void split(double a, double& h, double& l)
-{
-    double c = 134217729.0 * a; // 2^27 + 1
-    h = c - (c - a);
-    l = a - h;
-}
-
-// a * b = p + e exactly.
-void two_prod(double a, double b, double& p, double& e)
-{
-    p = a * b;
-    double ah, al, bh, bl;
-    split(a, ah, al);
-    split(b, bh, bl);
-    e = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
-}
-
-// The double nearest to hi + lo, when every value within err of it rounds to
-// that same double. lo +- err are rounded on the way, by up to
-// 2^-53 (|lo| + err): the callers' bounds allow for that.
-bool settle(double hi, double lo, double err, double& out)
-{
-    double below = hi + (lo - err);
-    double above = hi + (lo + err);
-    out = below;
-    return below == above;
-}
-
-// ---- Two lanes at once -----------------------------------------------------
-// The sine and the cosine of one angle take the same steps on different
-// numbers: as the two lanes of one SSE2 register, one instruction does both.
-// A lane's arithmetic is the same IEEE operation either way, so the portable
-// build (TRIG_PORTABLE, or no SSE2) gives the same bits.
-
-#if TRIG_SSE2
-struct D2 {
-    __m128d v;
-};
-
-D2 operator+(D2 a, D2 b)
-{
-    return {_mm_add_pd(a.v, b.v)};
-}
-D2 operator-(D2 a, D2 b)
-{
-    return {_mm_sub_pd(a.v, b.v)};
-}
-D2 operator*(D2 a, D2 b)
-{
-    return {_mm_mul_pd(a.v, b.v)};
-}
-// From a 16-byte aligned pair.
-D2 load2(const double* p)
-{
-    return {_mm_load_pd(p)};
-}
-D2 both(double d)
-{
-    return {_mm_set1_pd(d)};
-}
-D2 pair(double lane0, double lane1)
-{
-    return {_mm_set_pd(lane1, lane0)};
-}
-double lane0(D2 a)
-{
-    return _mm_cvtsd_f64(a.v);
-}
-double lane1(D2 a)
-{
-    return _mm_cvtsd_f64(_mm_unpackhi_pd(a.v, a.v));
-}
-// Bit k set where lane k of a and of b are equal.
-int equal_lanes(D2 a, D2 b)
-{
-    return _mm_movemask_pd(_mm_cmpeq_pd(a.v, b.v));
-}
-#else
-struct D2 {
-    double v0, v1;
-};
-
-D2 operator+(D2 a, D2 b)
-{
-    return {a.v0 + b.v0, a.v1 + b.v1};
-}
-D2 operator-(D2 a, D2 b)
-{
-    return {a.v0 - b.v0, a.v1 - b.v1};
-}
-D2 operator*(D2 a, D2 b)
-{
-    return {a.v0 * b.v0, a.v1 * b.v1};
-}
-D2 load2(const double* p)
-{
-    return {p[0], p[1]};
-}
-D2 both(double d)
-{
-    return {d, d};
-}
-D2 pair(double lane0, double lane1)
-{
-    return {lane0, lane1};
-}
-double lane0(D2 a)
-{
-    return a.v0;
-}
-double lane1(D2 a)
-{
-    return a.v1;
-}
-int equal_lanes(D2 a, D2 b)
-{
-    return (a.v0 == b.v0 ? 1 : 0) | (a.v1 == b.v1 ? 2 : 0);
-}
-#endif
-
-void fast_two_sum(D2 a, D2 b, D2& s, D2& e)
-{
-    s = a + b;
-    e = b - (s - a);
-}
-
-// ---- Fixed point, 320 fraction bits ----------------------------------------
-// Limbs least significant first; limb 5 is the integer part. Values are never
-// negative: signs are kept apart.
-
-constexpr int kLimbs = 6;
-constexpr int kFrac = 320;
-
-struct Fix {
-    u64 w[kLimbs];
-};
-
-Fix fix_of(const u64 (&limbs)[kLimbs])
-{
-    Fix f;
-    std::memcpy(f.w, limbs, sizeof f.w);
-    return f;
-}
-
-Fix fix_one()
-{
-    Fix f{};
-    f.w[kLimbs - 1] = 1;
-    return f;
-}
-
-bool is_zero(const Fix& a)
-{
-    for (u64 w : a.w)
-        if (w != 0)
-            return false;
-    return true;
-}
-
-bool less(const Fix& a, const Fix& b)
-{
-    for (int i = kLimbs - 1; i >= 0; --i)
-        if (a.w[i] != b.w[i])
-            return a.w[i] < b.w[i];
-    return false;
-}
-
-Fix add(const Fix& a, const Fix& b)
-{
-    Fix r;
-    u64 carry = 0;
-    for (int i = 0; i < kLimbs; ++i) {
-        u128 t = static_cast<u128>(a.w[i]) + b.w[i] + carry;
-        r.w[i] = static_cast<u64>(t);
-        carry = static_cast<u64>(t >> 64);
-    }
-    return r;
-}
-
-// a - b for a >= b.
-Fix sub(const Fix& a, const Fix& b)
-{
-    Fix r;
-    u64 borrow = 0;
-    for (int i = 0; i < kLimbs; ++i) {
-        u64 d = a.w[i] - b.w[i];
-        u64 b1 = a.w[i] < b.w[i];
-        r.w[i] = d - borrow;
-        borrow = b1 | (d < borrow);
-    }
-    return r;
-}
-
-// |a - b|, and whether a < b.
-Fix diff(const Fix& a, const Fix& b, bool& negative)
-{
-    negative = less(a, b);
-    return negative ? sub(b, a) : sub(a, b);
-}
-
-// The product, truncated to 320 fraction bits; the operands are below 2^63.
-Fix mul(const Fix& a, const Fix& b)
-{
-    u64 r[2 * kLimbs] = {};
-    for (int i = 0; i < kLimbs; ++i) {
-        u64 carry = 0;
-        for (int j = 0; j < kLimbs; ++j) {
-            u128 t = static_cast<u128>(a.w[i]) * b.w[j] + r[i + j] + carry;
-            r[i + j] = static_cast<u64>(t);
-            carry = static_cast<u64>(t >> 64);
-        }
-        r[i + kLimbs] = carry;
-    }
-    Fix p;
-    std::memcpy(p.w, r + kFrac / 64, sizeof p.w);
-    return p;
-}
-
-// a / d for d < 2^32, in halves of limbs so that each step is one machine
-// division.
-Fix div_small(const Fix& a, u64 d)
-{
-    Fix q;
-    u64 rem = 0;
-    for (int i = kLimbs - 1; i >= 0; --i) {
-        u64 hi = (rem << 32) | (a.w[i] >> 32);
-        rem = hi % d;
-        u64 lo = (rem << 32) | (a.w[i] & 0xffffffff);
-        rem = lo % d;
-        q.w[i] = (hi / d) << 32 | lo / d;
-    }
-    return q;
-}
-
-// Sets the integer m * 2^shift (bits below 2^-320 dropped), m < 2^64.
-Fix fix_shifted(u64 m, int shift)
-{
-    Fix f{};
-    if (shift < 0) {
-        if (shift > -64)
-            f.w[0] = m >> -shift;
-        return f;
-    }
-    int li = shift / 64;
-    int off = shift % 64;
-    if (li < kLimbs)
-        f.w[li] = m << off;
-    if (off != 0 && li + 1 < kLimbs)
-        f.w[li + 1] = m >> (64 - off);
-    return f;
-}
-
-// A finite double 0 <= d < 2^63; exact when d is at least 2^-268.
-Fix fix_from(double d)
-{
-    u64 u = bits_of(d);
-    int e = static_cast<int>(u >> 52);
-    if (e == 0)
-        return Fix{};
-    u64 m = (u & 0x000fffffffffffff) | 0x0010000000000000;
-    return fix_shifted(m, e - 1075 + kFrac);
-}
-
-// a + d or a - |d| for a double d; the result stays positive.
-Fix add_double(const Fix& a, double d)
-{
-    return d < 0 ? sub(a, fix_from(-d)) : add(a, fix_from(d));
-}
-
-int top_bit(const Fix& a)
-{
-    for (int i = kLimbs - 1; i >= 0; --i)
-        if (a.w[i] != 0)
-            return i * 64 + 63 - __builtin_clzll(a.w[i]);
-    return -1;
-}
-
-bool bit_at(const Fix& a, int pos)
-{
-    return pos >= 0 && ((a.w[pos / 64] >> (pos % 64)) & 1) != 0;
-}
-
-// 64 bits of a from bit position pos up.
-u64 bits_from(const u64* limbs, int count, int pos)
-{
-    int li = pos / 64;
-    int off = pos % 64;
-    u64 v = li < count ? limbs[li] >> off : 0;
-    if (off != 0 && li + 1 < count)
-        v |= limbs[li + 1] << (64 - off);
-    return v;
-}
-
-// The double nearest to a (ties to even; the exact value is never one).
-double to_double(const Fix& a)
-{
-    int top = top_bit(a);
-    if (top < 0)
-        return 0.0;
-    int low = top - 52;
-    u64 m;
-    bool half = false, sticky = false;
-    if (low <= 0) {
-        m = a.w[0] << -low;
-    } else {
-        m = bits_from(a.w, kLimbs, low) & 0x001fffffffffffff;
-        half = bit_at(a, low - 1);
-        for (int p = 0; p < low - 1 && !sticky; p += 64) {
-            int n = low - 1 - p;
-            u64 chunk = bits_from(a.w, kLimbs, p);
-            if (n < 64)
-                chunk &= (u64{1} << n) - 1;
-            sticky = chunk != 0;
-        }
-    }
-    if (half && (sticky || (m & 1) != 0))
-        ++m;
-    // m < 2^54 converts exactly; 2^(low - 320) is a normal double.
-    return static_cast<double>(m) * from_bits(static_cast<u64>(1023 + low - kFrac) << 52);
-}
-
-// a as hi + lo, good to about 2^-106 relative.
-void to_dd(const Fix& a, double& hi, double& lo)
-{
-    hi = to_double(a);
-    lo = 0.0;
-    if (hi < 0x1p-260)
-        return;
-    bool negative;
-    Fix rest = diff(a, fix_from(hi), negative);
-    lo = with_sign(to_double(rest), negative);
-}
-
-// sin r (odd) or cos r for 0 <= r < 1, by its series: the terms
-// r^k / k! alternate in sign and fall fast.
-Fix fix_series(const Fix& r, bool odd)
-{
-    Fix r2 = mul(r, r);
-    Fix term = odd ? r : fix_one();
-    Fix plus = term, minus{};
-    for (u64 k = odd ? 1 : 0, n = 1; !is_zero(term); k += 2, ++n) {
-        term = div_small(mul(term, r2), (k + 1) * (k + 2));
-        Fix& to = n % 2 == 1 ? minus : plus;
-        to = add(to, term);
-    }
-    return sub(plus, minus);
-}
-
-// ax = (q + f) * pi/2 with f in [-1/2, 1/2]: r = |f| * pi/2, negative when f < 0.
-// The bits of 2/pi are taken from where the integer part of ax * 2/pi stops
-// mattering (multiples of 4) to 512 bits further, so any double is reduced
-// with hundreds of bits to spare.
-void reduce_exact(double ax, Fix& r, int& q, bool& negative)
-{
-    q = 0;
-    negative = false;
-    if (ax < kPi4Hi) {
-        r = fix_from(ax);
-        return;
-    }
-    u64 u = bits_of(ax);
-    u64 m = (u & 0x000fffffffffffff) | 0x0010000000000000;
-    int e = static_cast<int>(u >> 52) - 1075; // ax = m * 2^e
-    int j0 = e - 1 > 1 ? e - 1 : 1;           // first bit of 2/pi used (bit 1 is 2^-1)
-    // w = bits j0 .. j0+511 of 2/pi as an integer.
-    u64 w[8];
-    for (int i = 0; i < 8; ++i) {
-        int pos = j0 - 1 + 64 * (7 - i); // from the most significant end
-        int li = pos / 64, off = pos % 64;
-        w[i] = kTwoOverPiBits[li] << off;
-        if (off != 0)
-            w[i] |= kTwoOverPiBits[li + 1] >> (64 - off);
-    }
-    u64 p[9] = {};
-    u64 carry = 0;
-    for (int i = 0; i < 8; ++i) {
-        u128 t = static_cast<u128>(m) * w[i] + carry;
-        p[i] = static_cast<u64>(t);
-        carry = static_cast<u64>(t >> 64);
-    }
-    p[8] = carry;
-    int point = j0 + 511 - e; // ax * 2/pi = p * 2^-point, modulo 4
-    q = static_cast<int>(bits_from(p, 9, point) & 3);
-    Fix f{};
-    for (int i = 0; i < 5; ++i)
-        f.w[i] = bits_from(p, 9, point - kFrac + 64 * i);
-    if (bit_at(f, kFrac - 1)) {
-        q = (q + 1) & 3;
-        f = sub(fix_one(), f);
-        negative = true;
-    }
-    r = mul(f, fix_of(kPi2Fix));
-}
-
-// sin or cos of |x| >= 2^-27, finite: its magnitude and whether it is negative.
-double sin_cos_exact(double ax, bool cosine, bool& negative)
-{
-    Fix r;
-    int q;
-    bool fneg;
-    reduce_exact(ax, r, q, fneg);
-    // sin((q + f) pi/2) and cos((q + f) pi/2) from sin(f pi/2) and cos(f pi/2).
-    if (cosine)
-        q = (q + 1) & 3;
-    negative = q % 2 == 0 ? fneg != (q == 2) : q == 3;
-    return to_double(fix_series(r, q % 2 == 0));
-}
-
-// atan(a/b) for 2^-61 <= a/b <= 1, b in [1, 2), from the guess gh + gl, by
-// Newton steps on f(t) = sin t - (a/b) cos t. As f'' = -f, a step from an
-// error e leaves about e^3 plus the 2^-100 relative error of the correction:
-// from the fast path's 2^-69 one step gives 2^-169, far below any closest
-// call, and a step that corrected by more than 2^-50 is followed by another.
-Fix atan_exact(double a, double b, double gh, double gl)
-{
-    u64 ua = bits_of(a), ub = bits_of(b);
-    u64 ma = (ua & 0x000fffffffffffff) | 0x0010000000000000;
-    u64 mb = (ub & 0x000fffffffffffff) | 0x0010000000000000;
-    int ea = static_cast<int>(ua >> 52) - 1075;
-    int eb = static_cast<int>(ub >> 52) - 1075;
-    // z = a/b by long division; mb has 53 bits.
-    Fix num = fix_shifted(ma, ea - eb + kFrac), z;
-    u64 rem = 0;
-    for (int i = kLimbs - 1; i >= 0; --i) {
-        u128 cur = (static_cast<u128>(rem) << 64) | num.w[i];
-        z.w[i] = static_cast<u64>(cur / mb);
-        rem = static_cast<u64>(cur % mb);
-    }
-    Fix t = add_double(fix_from(gh), gl);
-    for (int step = 0; step < 4; ++step) {
-        Fix s = fix_series(t, true);
-        Fix c = fix_series(t, false);
-        bool negative;
-        Fix f = diff(s, mul(z, c), negative);
-        Fix d = add(c, mul(z, s));
-        double fh, fl, dh, dl;
-        to_dd(f, fh, fl);
-        to_dd(d, dh, dl);
-        double qh = fh / dh;
-        double m, me;
-        two_prod(qh, dh, m, me);
-        double ql = (((fh - m) - me) + fl - qh * dl) / dh;
-        t = negative ? add_double(add_double(t, qh), ql) : add_double(add_double(t, -qh), -ql);
-        if (qh <= gh * 0x1p-50)
-            break;
-    }
-    return t;
-}
+#include "tables.inc"
 
 // ---- The fast paths --------------------------------------------------------
 
@@ -565,7 +72,7 @@ constexpr double kTurn[2] = {1.0, -1.0};
 alignas(16) constexpr double kQuarterSign[4][2] = {
     {1.0, 1.0}, {1.0, -1.0}, {-1.0, -1.0}, {-1.0, 1.0}};
 
-__attribute__((always_inline)) inline void sin_cos_lanes(int n, double th, double tl, D2& hi,
+TT_INLINE void sin_cos_lanes(int n, double th, double tl, D2& hi,
                                                          D2& lo, D2& sign)
 {
     unsigned m = static_cast<unsigned>(n) & 1023;
@@ -656,7 +163,7 @@ void sin_cos_parts(double x, trig::Fast& s, trig::Fast& c)
 
 // sin x and cos x as lanes 0 and 1 for 2^-27 <= |x| < 12: bit k of the
 // result is set where lane k settles.
-__attribute__((always_inline)) inline int sin_cos_common(double x, D2& out)
+TT_INLINE int sin_cos_common(double x, D2& out)
 {
     int n;
     double th, tl;
@@ -790,24 +297,12 @@ inline void atan_fast(double a, double b, int place, double& hi, double& lo)
 
 constexpr double kAtanError = 0x1.ap-70;
 
-double atan2_slow(double a, double b, bool swap, bool nx, bool ny)
-{
-    double gh, gl;
-    atan_fast(a, b, 0, gh, gl);
-    Fix t = atan_exact(a, b, gh, gl);
-    Fix r = t;
-    if (!nx && swap)
-        r = sub(fix_of(kPi2Fix), t);
-    else if (nx && !swap)
-        r = sub(fix_of(kPiFix), t);
-    else if (nx && swap)
-        r = add(fix_of(kPi2Fix), t);
-    return with_sign(to_double(r), ny);
-}
+// The dispatchers, for every argument: special values and the ranges where
+// the result is the argument itself first, then the fast path where `fast`
+// allows it, then the exact path where that does not settle.
 
-// sin x and cos x, each by the fast path where `fast` allows it and by the
-// exact path where it does not settle; only the wanted ones are made.
-__attribute__((noinline)) void sin_and_cos(double x, bool fast, double* s, double* c)
+// sin x and cos x; only the wanted ones are made.
+TT_NOINLINE void sin_cos_any(double x, bool fast, double* s, double* c)
 {
     u64 ax = bits_of(x) & ~kSign;
     if (ax >= kInf) {
@@ -833,21 +328,21 @@ __attribute__((noinline)) void sin_and_cos(double x, bool fast, double* s, doubl
     if (s != nullptr && fs.settled) {
         *s = fs.hi + fs.lo;
     } else if (s != nullptr) {
-        double v = sin_cos_exact(from_bits(ax), false, negative);
+        double v = sin_cos_exact_part(from_bits(ax), false, negative);
         *s = with_sign(v, negative != (x < 0));
     }
     if (c != nullptr && fc.settled) {
         *c = fc.hi + fc.lo;
     } else if (c != nullptr) {
-        double v = sin_cos_exact(from_bits(ax), true, negative);
+        double v = sin_cos_exact_part(from_bits(ax), true, negative);
         *c = with_sign(v, negative);
     }
 }
 
-double sin_or_cos(double x, bool cosine, bool fast)
+double sin_or_cos_any(double x, bool cosine, bool fast)
 {
     double v;
-    sin_and_cos(x, fast, cosine ? nullptr : &v, cosine ? &v : nullptr);
+    sin_cos_any(x, fast, cosine ? nullptr : &v, cosine ? &v : nullptr);
     return v;
 }
 
@@ -865,7 +360,7 @@ inline int place_of(bool swap, bool nx)
     return 2 * nx + swap;
 }
 
-__attribute__((noinline)) double arctangent(double y, double x, bool fast)
+TT_NOINLINE double atan2_any(double y, double x, bool fast)
 {
     double out, a, b;
     bool swap, nx, ny;
@@ -875,8 +370,11 @@ __attribute__((noinline)) double arctangent(double y, double x, bool fast)
     atan_fast(a, b, place_of(swap, nx), hi, lo);
     if (fast && settle(hi, lo, hi * kAtanError, out))
         return with_sign(out, ny);
-    return atan2_slow(a, b, swap, nx, ny);
+    double gh, gl;
+    atan_fast(a, b, 0, gh, gl);
+    return atan2_exact_part(a, b, gh, gl, swap, nx, ny);
 }
+
 
 } // namespace
 
@@ -887,7 +385,7 @@ double sin(double x)
     D2 r;
     if (near_range(bits_of(x) & ~kSign) && (sin_cos_common(x, r) & 1) != 0)
         return lane0(r);
-    return sin_or_cos(x, false, true);
+    return sin_or_cos_any(x, false, true);
 }
 
 double cos(double x)
@@ -895,7 +393,7 @@ double cos(double x)
     D2 r;
     if (near_range(bits_of(x) & ~kSign) && (sin_cos_common(x, r) & 2) != 0)
         return lane1(r);
-    return sin_or_cos(x, true, true);
+    return sin_or_cos_any(x, true, true);
 }
 
 double atan2(double y, double x)
@@ -913,7 +411,7 @@ double atan2(double y, double x)
         if (settle(hi, lo, hi * kAtanError, out))
             return with_sign(out, (uy >> 63) != 0);
     }
-    return arctangent(y, x, true);
+    return atan2_any(y, x, true);
 }
 
 void sin_cos(double x, double& s, double& c)
@@ -924,22 +422,22 @@ void sin_cos(double x, double& s, double& c)
         c = lane1(r);
         return;
     }
-    sin_and_cos(x, true, &s, &c);
+    sin_cos_any(x, true, &s, &c);
 }
 
 double sin_exact(double x)
 {
-    return sin_or_cos(x, false, false);
+    return sin_or_cos_any(x, false, false);
 }
 
 double cos_exact(double x)
 {
-    return sin_or_cos(x, true, false);
+    return sin_or_cos_any(x, true, false);
 }
 
 double atan2_exact(double y, double x)
 {
-    return arctangent(y, x, false);
+    return atan2_any(y, x, false);
 }
 
 bool sin_cos_fast(double x, Fast& s, Fast& c)
