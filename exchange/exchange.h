@@ -67,8 +67,12 @@ private:
 };
 
 // ---- The reader ------------------------------------------------------------
-// One pass over run.fp, writing to run.fpw; takes at most jd_limit records.
-int JW_PATTERN(unsigned int jd_xmax, unsigned int jd_limit);
+// What becomes of a text record: called with the record's index once its
+// head, numbers and text are stored in the run state.
+using TextHandler = int (*)(unsigned int jd_x);
+// One pass over run.fp, writing to run.fpw; takes at most jd_limit records
+// and hands each text record to on_text.
+int JW_PATTERN(unsigned int jd_xmax, unsigned int jd_limit, TextHandler on_text);
 
 // ---- The record writers ----------------------------------------------------
 // Each writes one record as one line to run.fpw. The filter itself writes only

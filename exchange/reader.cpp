@@ -3,8 +3,7 @@
 #include "exchange.h"
 
 #include "platform/platform.h"
-#include "rotation/rotation.h"
-#include "run/run.h"
+#include "state/state.h"
 
 #include <cstdio>
 #include <cstring>
@@ -196,9 +195,9 @@ void read_pick(const Fields& f)
 }
 
 // Unlike the other kinds, a text takes the whole record: a NUL stops every
-// number and the quote as the end of the record would, and CHR_PRO ends the
+// number and the quote as the end of the record would, and the handler ends the
 // text at it, so what follows a NUL is never seen and need not be looked for.
-void read_text(const char* rec, std::size_t len, unsigned int jd_x)
+void read_text(const char* rec, std::size_t len, unsigned int jd_x, TextHandler on_text)
 {
     // A lone "c" at the end of the file has not even a head: no text.
     if (len < 2 || rec[1] == 0)
@@ -219,7 +218,7 @@ void read_text(const char* rec, std::size_t len, unsigned int jd_x)
             run.ChSTR0[n] = 0;
         }
     }
-    CHR_PRO(jd_x);
+    on_text(jd_x);
 }
 
 void read_segment(const Fields& f)
@@ -248,7 +247,7 @@ void trace_record(const Fields& f, unsigned int jd_x, unsigned int jd_xmax, unsi
 
 } // namespace
 
-int JW_PATTERN(unsigned int jd_xmax, unsigned int jd_limit)
+int JW_PATTERN(unsigned int jd_xmax, unsigned int jd_limit, TextHandler on_text)
 {
     const char* rec;
     std::size_t len;
@@ -277,7 +276,7 @@ int JW_PATTERN(unsigned int jd_xmax, unsigned int jd_limit)
             read_char_size(Fields(rec, len));
             break;
         case Kind::Text:
-            read_text(rec, len, jd_x);
+            read_text(rec, len, jd_x, on_text);
             break;
         case Kind::Hq:
             run.stepcnt = 1;

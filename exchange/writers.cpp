@@ -3,7 +3,7 @@
 #include "exchange.h"
 
 #include "platform/platform.h"
-#include "run/run.h"
+#include "state/state.h"
 
 #include <cmath>
 #include <initializer_list>

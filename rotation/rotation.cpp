@@ -6,7 +6,7 @@
 
 #include "exchange/exchange.h"
 #include "platform/platform.h"
-#include "run/run.h"
+#include "state/state.h"
 
 #include <cmath>
 #include <cstdint>

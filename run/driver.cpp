@@ -4,11 +4,10 @@
 #include "run.h"
 
 #include "exchange/exchange.h"
+#include "rotation/rotation.h"
 #include "platform/platform.h"
 
 #include <cstdio>
-
-RunState run;
 
 namespace {
 
@@ -76,7 +75,6 @@ void end_of_run_trace(unsigned int jd_xmax)
 
 int filter_main(int argc, char** argv)
 {
-    run.PAI = 3.141592653589793;
     for (int i = 1; i < argc; ++i)
         if (argv[i][0] == '-' || argv[i][0] == '/')
             opt(argv[i]);
@@ -112,7 +110,7 @@ int filter_main(int argc, char** argv)
             return over_limit(out);
     }
 
-    JW_PATTERN(jd_xmax, kLineLimit);
+    JW_PATTERN(jd_xmax, kLineLimit, CHR_PRO);
     const char* rec;
     std::size_t len;
     if (run.isTest == 0 && in.next(rec, len)) {

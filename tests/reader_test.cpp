@@ -171,7 +171,7 @@ TEST(Reader, StopsAtItsLimit)
     TextIn in;
     ASSERT_TRUE(in.open(path.c_str()));
     run.fp = &in;
-    JW_PATTERN(3, 2);
+    JW_PATTERN(3, 2, CHR_PRO);
     EXPECT_EQ(out.output(), crlf("lc1\nlc2\n"));
     in.close();
     std::remove(path.c_str());

@@ -3,6 +3,7 @@
 
 #include "exchange/exchange.h"
 #include "platform/platform.h"
+#include "rotation/rotation.h"
 #include "run/run.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,6 @@ public:
         : path_(temp_path("textturn-out"))
     {
         run = RunState{};
-        run.PAI = 3.141592653589793;
         run.isTest = trace;
         EXPECT_TRUE(out_.open(path_.c_str()));
         run.fpw = &out_;
@@ -85,7 +85,7 @@ inline std::string read_records(const std::string& lf, Output& out, bool with_bl
     TextIn in;
     EXPECT_TRUE(in.open(path.c_str()));
     run.fp = &in;
-    JW_PATTERN(0, kLineLimit);
+    JW_PATTERN(0, kLineLimit, CHR_PRO);
     if (with_block)
         IniZokusei();
     run.fp = nullptr;

@@ -70,7 +70,6 @@ std::uint64_t turns(long count)
     char text[32];
     for (long i = 0; i < count; ++i) {
         run = RunState{};
-        run.PAI = 3.141592653589793;
         run.fpw = &out;
         bool long_digits = r.below(4) == 0;
         run.ChX = long_digits ? seventeen_digits(r, text) : decimal(r, 1000000, 12);

@@ -1,0 +1,4 @@
+// The one run state of the process.
+#include "state.h"
+
+RunState run;
