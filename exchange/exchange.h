@@ -3,8 +3,10 @@
 #pragma once
 
 #include "numbers/numbers.h"
+#include "platform/compat.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -65,6 +67,39 @@ private:
     std::size_t n_ = 0;
     TextOut* in_ = nullptr; // whose buffer b_ lies in
 };
+
+// ---- Text records -------------------------------------------------------------
+// "HEAD x y dx dy \"TEXT": the numbers with kTextDecimals decimals each, the
+// text from the quote to the line end, never closed.
+constexpr int kTextDecimals = 9;
+
+// Writes a text record to run.fpw: the head, the start point, the vector
+// along the baseline and the text up to its NUL.
+void text_record(const char* head, double x, double y, double dx, double dy,
+                 const unsigned char* text);
+// The same with the start point alone, then `fields` as it stands in place
+// of the vector, and `tail` after the text.
+void text_record(const char* head, double x, double y, const char* fields, const char* text,
+                 const char* tail);
+
+// Copies src to dst eight bytes at a time while no byte is below 14 (NUL,
+// LF and CR, which end a text, among them). Returns the place of the first
+// such byte, or the first word's start at or past `limit`: every word that
+// starts below it is read and written whole.
+TT_INLINE std::size_t copy_text_words(unsigned char* dst, const unsigned char* src,
+                                      std::size_t limit)
+{
+    std::size_t i = 0;
+    for (; i < limit; i += 8) {
+        std::uint64_t w = compat::load_le64(src + i);
+        compat::store_le64(dst + i, w);
+        // The lowest flag is exact; those above it may be false.
+        std::uint64_t low = (w - 0x0E0E0E0E0E0E0E0E) & ~w & 0x8080808080808080;
+        if (low != 0)
+            return i + static_cast<std::size_t>(compat::ctz64(low)) / 8;
+    }
+    return i;
+}
 
 // ---- The reader ------------------------------------------------------------
 // What becomes of a text record: called with the record's index once its

@@ -30,21 +30,6 @@ void eight_record(const char* code, double v1, double v2, double v3, double v4, 
     numbers(line.s(code), {v1, v2, v3, v4, v5, v6, v7}, 10).c(' ').f(v8, 2).c('\n').to(run.fpw);
 }
 
-Line& text_head(Line& line, double x, double y)
-{
-    return line.s("ch ").f(x, 9).c(' ').f(y, 9).s(" 3 0 \"");
-}
-
-// The text goes out from the caller's bytes, not through a Line, so that no
-// buffer of ours cuts a long one. The record is still one line.
-void text_record(double x, double y, const char* text, const Line& tail)
-{
-    Line head;
-    text_head(head, x, y).to(run.fpw);
-    run.fpw->write(text);
-    tail.to(run.fpw);
-}
-
 } // namespace
 
 void Sen(double x1, double y1, double x2, double y2)
@@ -118,24 +103,28 @@ void Cnout(int size)
 
 void MojiOutS(double x, double y, const char* text)
 {
-    text_record(x, y, text, Line().c('\n'));
+    text_record("ch", x, y, " 3 0", text, "");
 }
 
 void MojiOutSD(double x, double y, double value, const char* text)
 {
-    text_record(x, y, text, Line().c(' ').f(value, 2).c('\n'));
+    char tail[1 + kFixedMax + 1] = {' '};
+    tail[1 + format_fixed(tail + 1, value, 2)] = 0;
+    text_record("ch", x, y, " 3 0", text, tail);
 }
 
 void MojiOutD1(double x, double y, int v)
 {
-    Line line;
-    text_head(line, x, y).d(v).c('\n').to(run.fpw);
+    Line number;
+    number.d(v).c(0);
+    text_record("ch", x, y, " 3 0", number.data(), "");
 }
 
 void MojiOutD2(double x, double y, int v1, int v2)
 {
-    Line line;
-    text_head(line, x, y).d(v1).c(',').d(v2).c('\n').to(run.fpw);
+    Line numbers;
+    numbers.d(v1).c(',').d(v2).c(0);
+    text_record("ch", x, y, " 3 0", numbers.data(), "");
 }
 
 void Kci(double v1, double v2, double v3)

@@ -1,18 +1,16 @@
 // The rotation of text records. The arithmetic follows the record format's
 // own order of operations so that every digit is reproducible; sqrt is exact
-// everywhere, the trigonometry is the program's own (trig.h).
+// everywhere, the trigonometry is the program's own (trig/).
 #include "rotation.h"
-#include "trig/trig.h"
 
 #include "exchange/exchange.h"
-#include "platform/platform.h"
 #include "state/state.h"
+#include "trig/trig.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
 #include <utility>
 
 namespace {
@@ -85,50 +83,6 @@ bool same_bits(double a, double b)
     return x == y;
 }
 
-// Eight bytes as a little-endian word on any machine, and back; compilers
-// make single loads and stores of them once they are inlined.
-std::uint64_t byte(const unsigned char* p, int i)
-{
-    return std::uint64_t{p[i]} << (8 * i);
-}
-
-inline std::uint64_t load8(const unsigned char* p)
-{
-    return byte(p, 0) | byte(p, 1) | byte(p, 2) | byte(p, 3) | byte(p, 4) | byte(p, 5) |
-           byte(p, 6) | byte(p, 7);
-}
-
-inline void store8(unsigned char* p, std::uint64_t w)
-{
-    p[0] = static_cast<unsigned char>(w);
-    p[1] = static_cast<unsigned char>(w >> 8);
-    p[2] = static_cast<unsigned char>(w >> 16);
-    p[3] = static_cast<unsigned char>(w >> 24);
-    p[4] = static_cast<unsigned char>(w >> 32);
-    p[5] = static_cast<unsigned char>(w >> 40);
-    p[6] = static_cast<unsigned char>(w >> 48);
-    p[7] = static_cast<unsigned char>(w >> 56);
-}
-
-// Copies src to dst eight bytes at a time while no byte is below 14 (NUL,
-// LF and CR among them). Returns the place of the first such byte, or the
-// first word's start at or past `limit`: every word that starts below it is
-// read and written whole.
-__attribute__((always_inline)) inline std::size_t
-copy_words(unsigned char* dst, const unsigned char* src, std::size_t limit)
-{
-    std::size_t i = 0;
-    for (; i < limit; i += 8) {
-        std::uint64_t w = load8(src + i);
-        store8(dst + i, w);
-        // The lowest flag is exact; those above it may be false.
-        std::uint64_t low = (w - 0x0E0E0E0E0E0E0E0E) & ~w & 0x8080808080808080;
-        if (low != 0)
-            return i + static_cast<std::size_t>(__builtin_ctzll(low)) / 8;
-    }
-    return i;
-}
-
 bool ends_text(unsigned char c)
 {
     return c == 0 || c == '\n' || c == '\r';
@@ -159,7 +113,7 @@ int CHR_PRO(unsigned int jd_x)
     // whole up to the first of those, then bytes one by one. The last word
     // may copy one byte past the limit, which the NUL then takes. A text
     // cut at the limit is cut before a character that the limit would split.
-    std::size_t i = copy_words(run.ChSTR, run.ChSTR0, kTextMax);
+    std::size_t i = copy_text_words(run.ChSTR, run.ChSTR0, kTextMax);
     if (i > kTextMax)
         i = kTextMax;
     for (; i < kTextMax; ++i) {
@@ -233,70 +187,8 @@ int KOVRAN(unsigned int)
     return 0;
 }
 
-namespace {
-
-// The run's own text, a word at a time up to its end: ChSTR is a whole
-// number of words long, so no read leaves it. o has room for all of it.
-// Returns the end of the copy, or nullptr when the text holds a LF or
-// fills the buffer without a NUL, which the general path handles.
-char* put_run_text(char* o)
-{
-    static_assert(sizeof run.ChSTR % 8 == 0, "ChSTR is read by words");
-    const unsigned char* t = run.ChSTR;
-    std::size_t i = copy_words(reinterpret_cast<unsigned char*>(o), t, sizeof run.ChSTR);
-    for (; i < sizeof run.ChSTR; ++i) {
-        unsigned char c = t[i];
-        if (c == 0)
-            return o + i;
-        if (c == '\n')
-            return nullptr;
-        o[i] = static_cast<char>(c);
-    }
-    return nullptr;
-}
-
-} // namespace
-
 void MojiOutSS(const char* head, double x, double y, double dx, double dy,
                const unsigned char* text)
 {
-    // Every text goes out here, so the run's own text record is built
-    // straight into the output's buffer, its line ended there. A Line makes
-    // the same bytes; it is left for other texts, for heads longer than
-    // two bytes and for line feeds, which it turns into CR LF.
-    std::size_t head_n = head[0] == 0 ? 0 : head[1] == 0 ? 1 : 2;
-    bool head_lf = (head_n > 0 && head[0] == '\n') || (head_n > 1 && head[1] == '\n');
-    if (text == run.ChSTR && head[head_n] == 0 && !head_lf) {
-        char* start = run.fpw->line_room(2 + 4 * (1 + kFixedMax) + 2 + sizeof run.ChSTR);
-        char* o = start;
-        for (std::size_t i = 0; i < head_n; ++i)
-            *o++ = head[i];
-            // Unrolled, the loop keeps no list of the four in memory to walk.
-#pragma GCC unroll 4
-        for (double v : {x, y, dx, dy}) {
-            *o++ = ' ';
-            o = fixed_nine(o, v);
-        }
-        *o++ = ' ';
-        *o++ = '"';
-        if (char* end = put_run_text(o)) {
-            run.fpw->take_ended_line(static_cast<std::size_t>(end - start));
-            return;
-        }
-    }
-    const char* t = reinterpret_cast<const char*>(text);
-    Line(run.fpw)
-        .s(head)
-        .c(' ')
-        .f(x, 9)
-        .c(' ')
-        .f(y, 9)
-        .c(' ')
-        .f(dx, 9)
-        .c(' ')
-        .f(dy, 9)
-        .s(" \"")
-        .s(t)
-        .c('\n')
-        .to(run.fpw);
+    text_record(head, x, y, dx, dy, text);
 }
