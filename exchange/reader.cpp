@@ -42,11 +42,24 @@ constexpr Form kForms[] = {
 };
 constexpr std::size_t kFormCount = sizeof kForms / sizeof kForms[0];
 
+// How many first bytes the forms begin with: the rows the table needs.
+constexpr std::size_t first_bytes()
+{
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < kFormCount; ++i) {
+        bool seen = false;
+        for (std::size_t j = 0; j < i; ++j)
+            seen = seen || kForms[j].first[0] == kForms[i].first[0];
+        n += !seen;
+    }
+    return n;
+}
+
 // The kind of every pair of first bytes, made from the forms: a row of 256
 // second bytes for each first byte that has forms, row 0 for the rest.
 struct Kinds {
     unsigned char row[256];
-    Kind kind[8][256];
+    Kind kind[1 + first_bytes()][256];
     constexpr Kinds() : row(), kind()
     {
         for (auto& r : kind)

@@ -10,6 +10,8 @@
 // TEXTTURN_TARGET=windows applies the host platform's own rules to a Windows
 // build: its console writes each LF as CR LF, and its file names compare
 // without regard to case (the bytes of every file must still be equal).
+#include "tests/bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,6 +33,12 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using bytes::crlf;
+using bytes::kExchangeName;
+using bytes::kHostName;
+using bytes::kScratchName;
+using bytes::slurp;
+using bytes::spill;
 
 namespace {
 
@@ -55,20 +63,6 @@ struct Case {
 void PrintTo(const Case& c, std::ostream* os)
 {
     *os << c.name;
-}
-
-std::string slurp(const fs::path& p)
-{
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-void spill(const fs::path& p, const std::string& bytes)
-{
-    std::ofstream f(p, std::ios::binary);
-    f << bytes;
 }
 
 Tree read_tree(const fs::path& root)
@@ -137,17 +131,6 @@ Case load(const fs::path& dir)
 
 // ---- Cases too large to keep as files ---------------------------------------
 
-std::string crlf(const std::string& lf)
-{
-    std::string s;
-    for (char ch : lf) {
-        if (ch == '\n')
-            s += '\r';
-        s += ch;
-    }
-    return s;
-}
-
 std::string repeat(const std::string& line, int n)
 {
     std::string s;
@@ -170,16 +153,16 @@ std::vector<Case> built_cases()
         // The limit itself still runs; the text is the last record read.
         Case c{"lines_150000"};
         std::string in = repeat(" 1 2 3 4\n", 149999) + kText;
-        c.in["jwc_temp.txt"] = {Entry::File, crlf(in)};
-        c.out["JWC_TEMP.TXT"] = {Entry::File, crlf(std::string(kTurned) + kBlock)};
+        c.in[kHostName] = {Entry::File, crlf(in)};
+        c.out[kExchangeName] = {Entry::File, crlf(std::string(kTurned) + kBlock)};
         v.push_back(c);
     }
     {
         Case c{"lines_150001"};
         std::string in = crlf(repeat(" 1 2 3 4\n", 150000) + kText);
-        c.in["jwc_temp.txt"] = {Entry::File, in};
-        c.out["JWC_TEMP.TXT"] = {Entry::File, in};
-        c.out["JWC_TEMP.$$$"] = {Entry::File, crlf(kOverLimit)};
+        c.in[kHostName] = {Entry::File, in};
+        c.out[kExchangeName] = {Entry::File, in};
+        c.out[kScratchName] = {Entry::File, crlf(kOverLimit)};
         c.status = 1;
         v.push_back(c);
     }
@@ -192,9 +175,9 @@ std::vector<Case> built_cases()
             Case c{*level ? "over_limit_counted_first" : "over_limit_after_much_output"};
             if (*level)
                 c.args.push_back(level);
-            c.in["jwc_temp.txt"] = {Entry::File, in};
-            c.out["JWC_TEMP.TXT"] = {Entry::File, in};
-            c.out["JWC_TEMP.$$$"] = {Entry::File, crlf(kOverLimit)};
+            c.in[kHostName] = {Entry::File, in};
+            c.out[kExchangeName] = {Entry::File, in};
+            c.out[kScratchName] = {Entry::File, crlf(kOverLimit)};
             c.status = 1;
             v.push_back(c);
         }
@@ -203,13 +186,13 @@ std::vector<Case> built_cases()
         // Long lines count by records: 75000 lines of 300 bytes are 150000.
         Case c{"long_lines_at_limit"};
         std::string in = crlf(repeat(std::string(300, 'z') + "\n", 75000));
-        c.in["jwc_temp.txt"] = {Entry::File, in};
-        c.out["JWC_TEMP.TXT"] = {Entry::File, crlf(kBlock)};
+        c.in[kHostName] = {Entry::File, in};
+        c.out[kExchangeName] = {Entry::File, crlf(kBlock)};
         v.push_back(c);
         Case d{"long_lines_over_limit"};
-        d.in["jwc_temp.txt"] = {Entry::File, in + "z\r\n"};
-        d.out["JWC_TEMP.TXT"] = {Entry::File, in + "z\r\n"};
-        d.out["JWC_TEMP.$$$"] = {Entry::File, crlf(kOverLimit)};
+        d.in[kHostName] = {Entry::File, in + "z\r\n"};
+        d.out[kExchangeName] = {Entry::File, in + "z\r\n"};
+        d.out[kScratchName] = {Entry::File, crlf(kOverLimit)};
         d.status = 1;
         v.push_back(d);
     }
@@ -218,10 +201,10 @@ std::vector<Case> built_cases()
         // in the middle of the run, not at its close.
         Case c{"full_device_mid_run"};
         std::string in = crlf(repeat("# a comment the output keeps\n", 5000) + kText);
-        c.in["jwc_temp.txt"] = {Entry::File, in};
-        c.in["JWC_TEMP.$$$"] = {Entry::Link, "/dev/full"};
-        c.out["JWC_TEMP.TXT"] = {Entry::File, in};
-        c.out["JWC_TEMP.$$$"] = {Entry::Link, "/dev/full"};
+        c.in[kHostName] = {Entry::File, in};
+        c.in[kScratchName] = {Entry::Link, "/dev/full"};
+        c.out[kExchangeName] = {Entry::File, in};
+        c.out[kScratchName] = {Entry::Link, "/dev/full"};
         c.out_stderr = "Cannot write file: JWC_TEMP.$$$ \n";
         c.status = 1;
         v.push_back(c);
@@ -230,15 +213,17 @@ std::vector<Case> built_cases()
         // An earlier run's scratch file, longer than this run's output, must
         // not show through at its end.
         Case c{"stale_scratch_longer_than_the_output"};
-        c.in["jwc_temp.txt"] = {Entry::File, crlf(kText)};
-        c.in["JWC_TEMP.$$$"] = {Entry::File, crlf(repeat(kTurned, 3000))};
-        c.out["JWC_TEMP.TXT"] = {Entry::File, crlf(std::string(kTurned) + kBlock)};
+        c.in[kHostName] = {Entry::File, crlf(kText)};
+        c.in[kScratchName] = {Entry::File, crlf(repeat(kTurned, 3000))};
+        c.out[kExchangeName] = {Entry::File, crlf(std::string(kTurned) + kBlock)};
         v.push_back(c);
     }
     return v;
 }
 
-std::vector<Case> all_cases()
+// The case folders, read when the tests run: CTest runs each folder's case
+// by name (tests/CMakeLists.txt), so that a new folder needs no rebuild.
+std::vector<Case> folder_cases()
 {
     std::vector<Case> v;
     std::vector<fs::path> dirs;
@@ -248,8 +233,6 @@ std::vector<Case> all_cases()
     std::sort(dirs.begin(), dirs.end());
     for (const auto& d : dirs)
         v.push_back(load(d));
-    for (auto& c : built_cases())
-        v.push_back(std::move(c));
     return v;
 }
 
@@ -406,8 +389,13 @@ TEST_P(EndToEnd, LeavesExactlyTheExpectedBytes)
         fs::remove_all(root);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, ::testing::ValuesIn(all_cases()),
-                         [](const ::testing::TestParamInfo<Case>& i) { return i.param.name; });
+std::string case_name(const ::testing::TestParamInfo<Case>& i)
+{
+    return i.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, ::testing::ValuesIn(folder_cases()), case_name);
+INSTANTIATE_TEST_SUITE_P(Built, EndToEnd, ::testing::ValuesIn(built_cases()), case_name);
 
 } // namespace
 
@@ -482,10 +470,10 @@ protected:
     {
         fs::path clean = root_ / "clean";
         fs::create_directories(clean);
-        spill(clean / "jwc_temp.txt", host);
+        spill(clean / kHostName, host);
         Result r = run_in(clean, {});
         EXPECT_EQ(r.status, 0) << r.err;
-        std::string out = slurp(clean / "JWC_TEMP.TXT");
+        std::string out = slurp(clean / kExchangeName);
         fs::remove_all(clean);
         return out;
     }
@@ -517,7 +505,7 @@ TEST_F(Fault, ReadOnlyWorkingDirectoryKeepsTheDrawing)
     if (!private_mounts(why))
         GTEST_SKIP() << why;
     const std::string host = large_selection(30);
-    spill(work_ / "jwc_temp.txt", host);
+    spill(work_ / kHostName, host);
     // As root, file modes stop nothing; a read-only mount does.
     ASSERT_TRUE(mounted(work_.c_str(), work_, nullptr, MS_BIND));
     ASSERT_TRUE(mounted(nullptr, work_, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY));
@@ -525,7 +513,7 @@ TEST_F(Fault, ReadOnlyWorkingDirectoryKeepsTheDrawing)
     Result r = run_in(work_, {});
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(r.err, "Cannot open file: JWC_TEMP.$$$ \n");
-    Tree want{{"jwc_temp.txt", {Entry::File, host}}};
+    Tree want{{kHostName, {Entry::File, host}}};
     EXPECT_TRUE(read_tree(work_) == want) << listing(read_tree(work_));
 }
 
@@ -535,13 +523,13 @@ TEST_F(Fault, ReadOnlyWorkingDirectoryKeepsTheDrawing)
 TEST_F(Fault, ExchangeNameTakenByADirectoryKeepsTheDrawing)
 {
     const std::string host = large_selection(30);
-    spill(work_ / "jwc_temp.txt", host);
-    fs::create_directories(work_ / "JWC_TEMP.TXT");
+    spill(work_ / kHostName, host);
+    fs::create_directories(work_ / kExchangeName);
 
     Result r = run_in(work_, {});
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(r.err, "Cannot open file: JWC_TEMP.TXT \n");
-    Tree want{{"jwc_temp.txt", {Entry::File, host}}, {"JWC_TEMP.TXT", {Entry::Dir, ""}}};
+    Tree want{{kHostName, {Entry::File, host}}, {kExchangeName, {Entry::Dir, ""}}};
     EXPECT_TRUE(read_tree(work_) == want) << listing(read_tree(work_));
 }
 
@@ -556,7 +544,7 @@ TEST_F(Fault, FailedReplacementKeepsTheDrawingAndTheOutput)
         GTEST_SKIP() << why;
     const std::string host = large_selection(3000);
     const std::string output = complete_output(host);
-    for (const char* name : {"JWC_TEMP.TXT", "jwc_temp.txt"}) {
+    for (const char* name : {kExchangeName, kHostName}) {
         SCOPED_TRACE(name);
         fs::path dir = root_ / name;
         fs::create_directories(dir);
@@ -568,8 +556,8 @@ TEST_F(Fault, FailedReplacementKeepsTheDrawingAndTheOutput)
         EXPECT_EQ(r.err, "Cannot open file: JWC_TEMP.TXT \n");
         Tree got = read_tree(dir);
         EXPECT_TRUE(got[name].data == host) << difference(host, got[name].data);
-        EXPECT_TRUE(got["JWC_TEMP.$$$"].data == output)
-            << difference(output, got["JWC_TEMP.$$$"].data);
+        EXPECT_TRUE(got[kScratchName].data == output)
+            << difference(output, got[kScratchName].data);
         EXPECT_EQ(got.size(), 2u) << listing(got);
     }
 }
@@ -587,15 +575,15 @@ TEST_F(Fault, FileSystemFullPartWayKeepsTheDrawing)
     ASSERT_LT(room, host.size() + output.size());
     std::string size = "size=" + std::to_string(room);
     ASSERT_TRUE(mounted("tmpfs", work_, "tmpfs", 0, size.c_str()));
-    spill(work_ / "jwc_temp.txt", host);
+    spill(work_ / kHostName, host);
 
     Result r = run_in(work_, {});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "Cannot write file: JWC_TEMP.$$$ \n");
     Tree got = read_tree(work_);
-    EXPECT_TRUE(got["JWC_TEMP.TXT"].data == host) << difference(host, got["JWC_TEMP.TXT"].data);
-    EXPECT_GT(got["JWC_TEMP.$$$"].data.size(), 0u) << "the output never reached the disk";
-    EXPECT_LT(got["JWC_TEMP.$$$"].data.size(), output.size());
+    EXPECT_TRUE(got[kExchangeName].data == host) << difference(host, got[kExchangeName].data);
+    EXPECT_GT(got[kScratchName].data.size(), 0u) << "the output never reached the disk";
+    EXPECT_LT(got[kScratchName].data.size(), output.size());
     EXPECT_EQ(got.size(), 2u) << listing(got);
 }
 
@@ -695,7 +683,7 @@ TEST_F(Fault, KilledAnywhereLeavesTheDrawingOrTheWholeOutput)
 {
     const std::string host = large_selection(150000);
     const std::string output = complete_output(host);
-    spill(work_ / "jwc_temp.txt", host);
+    spill(work_ / kHostName, host);
     const int calls = run_killed_at(work_, 0);
     if (calls < 0)
         GTEST_SKIP() << "no ptrace here: the program can't be stopped at its system calls";
@@ -706,14 +694,14 @@ TEST_F(Fault, KilledAnywhereLeavesTheDrawingOrTheWholeOutput)
     int whole_output = 0;
     for (int stop = 1; stop <= calls + 1; ++stop) {
         fs::create_directories(work_);
-        spill(work_ / "jwc_temp.txt", host);
+        spill(work_ / kHostName, host);
         run_killed_at(work_, stop);
         Tree got = read_tree(work_);
         Tree rest = got;
-        rest.erase("JWC_TEMP.$$$"); // any part of the output, or none
-        const Tree host_upper{{"JWC_TEMP.TXT", {Entry::File, host}}};
-        const Tree host_lower{{"jwc_temp.txt", {Entry::File, host}}};
-        const Tree handed_back{{"JWC_TEMP.TXT", {Entry::File, output}}};
+        rest.erase(kScratchName); // any part of the output, or none
+        const Tree host_upper{{kExchangeName, {Entry::File, host}}};
+        const Tree host_lower{{kHostName, {Entry::File, host}}};
+        const Tree handed_back{{kExchangeName, {Entry::File, output}}};
         if (got == handed_back)
             ++whole_output;
         else if (rest == host_upper || rest == host_lower)

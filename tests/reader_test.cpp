@@ -167,7 +167,7 @@ TEST(Reader, StopsAtItsLimit)
 {
     support::Output out;
     std::string path = support::temp_path("textturn-limit");
-    support::write_file(path, crlf("lc1\nlc2\nlc3\n"));
+    support::spill(path, crlf("lc1\nlc2\nlc3\n"));
     TextIn in;
     ASSERT_TRUE(in.open(path.c_str()));
     run.fp = &in;

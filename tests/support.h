@@ -5,42 +5,19 @@
 #include "platform/platform.h"
 #include "rotation/rotation.h"
 #include "run/run.h"
+#include "tests/bytes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
 namespace support {
 
-inline std::string read_file(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-inline void write_file(const std::string& path, const std::string& bytes)
-{
-    std::ofstream f(path, std::ios::binary);
-    f << bytes;
-}
-
-// Host text (LF) as the host stores it, CR LF.
-inline std::string crlf(const std::string& lf)
-{
-    std::string s;
-    for (char c : lf) {
-        if (c == '\n')
-            s += '\r';
-        s += c;
-    }
-    return s;
-}
+using bytes::crlf;
+using bytes::slurp;
+using bytes::spill;
 
 // A file name of this process alone: ctest runs each test in its own process,
 // several at once.
@@ -68,7 +45,7 @@ public:
     std::string output()
     {
         EXPECT_TRUE(out_.close());
-        return read_file(path_);
+        return slurp(path_);
     }
 
 private:
@@ -81,7 +58,7 @@ private:
 inline std::string read_records(const std::string& lf, Output& out, bool with_block = false)
 {
     std::string path = temp_path("textturn-in");
-    write_file(path, crlf(lf));
+    spill(path, crlf(lf));
     TextIn in;
     EXPECT_TRUE(in.open(path.c_str()));
     run.fp = &in;

@@ -74,12 +74,12 @@ fi
 echo "== the end-to-end cases, the .exe under Wine"
 # The host platform's rules: CR LF on the console, case-blind names.
 TEXTTURN_PROGRAM=$exe TEXTTURN_RUNNER=wine TEXTTURN_TARGET=windows \
-    ctest --test-dir build -R '^Cases/EndToEnd\.' --output-on-failure -j4
+    ctest --test-dir build -R '^(Cases|Built)/EndToEnd\.' --output-on-failure -j4
 
 echo "== the numbers of both builds: trigonometry and whole turns"
 mkdir "$work/linux" "$work/windows"
-(cd "$work/linux" && "$top/build/tests/same_bits" 1000000) >"$work/same_bits.linux"
-(cd "$work/windows" && wine "$top/build-windows/tests/same_bits.exe" 1000000) |
+(cd "$work/linux" && "$top/build/tools/same_bits" 1000000) >"$work/same_bits.linux"
+(cd "$work/windows" && wine "$top/build-windows/tools/same_bits.exe" 1000000) |
     tr -d '\r' >"$work/same_bits.windows"
 cat "$work/same_bits.linux"
 diff "$work/same_bits.linux" "$work/same_bits.windows"

@@ -16,6 +16,7 @@
 //   angle          signed, times 3 degrees, some of them out of range; 0 for
 //                  no /p, so the default
 #include "run/run.h"
+#include "tests/bytes.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -29,7 +30,12 @@
 
 namespace {
 
-const char* const kNames[] = {"jwc_temp.txt", "JWC_TEMP.TXT", "JWC_TEMP.$$$"};
+using bytes::kExchangeName;
+using bytes::kHostName;
+using bytes::kScratchName;
+using bytes::slurp;
+
+const char* const kNames[] = {kHostName, kExchangeName, kScratchName};
 
 // The run's own directory, and the fuzzer's, where its corpus and findings are.
 std::string work_path;
@@ -53,23 +59,9 @@ constexpr std::size_t kFiller = (1 << 16) - 200;
     std::abort();
 }
 
-std::string slurp(const char* name)
+void spill(const char* name, const std::string& data)
 {
-    std::string s;
-    if (std::FILE* f = std::fopen(name, "rb")) {
-        char b[4096];
-        for (std::size_t n; (n = std::fread(b, 1, sizeof b, f)) != 0;)
-            s.append(b, n);
-        std::fclose(f);
-    }
-    return s;
-}
-
-void spill(const char* name, const std::string& bytes)
-{
-    std::FILE* f = std::fopen(name, "wb");
-    if (f == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() ||
-        std::fclose(f) != 0)
+    if (!bytes::spill(name, data))
         finding("cannot set up the working directory");
 }
 
@@ -148,9 +140,9 @@ std::string run_over(const std::string& host, unsigned mode, int angle)
     const int trace = (mode >> 3) & 7;
     for (const char* n : kNames)
         unlink(n);
-    spill((mode & 64) != 0 ? "JWC_TEMP.TXT" : "jwc_temp.txt", host);
+    spill((mode & 64) != 0 ? kExchangeName : kHostName, host);
     if ((mode & 128) != 0)
-        spill("JWC_TEMP.$$$", "stale\r\n");
+        spill(kScratchName, "stale\r\n");
 
     char t[8];
     char p[16];
@@ -164,19 +156,19 @@ std::string run_over(const std::string& host, unsigned mode, int angle)
     if (status != 0)
         finding("a run over a readable file in a writable directory failed");
     const std::set<std::string> left = entries();
-    const std::string exchange = slurp("JWC_TEMP.TXT");
+    const std::string exchange = slurp(kExchangeName);
     if (trace == 0 || trace == 7) {
-        if (left != std::set<std::string>{"JWC_TEMP.TXT"})
+        if (left != std::set<std::string>{kExchangeName})
             finding("a complete run left other files than the exchange file");
         if (!ends_in_restore_block(exchange))
             finding("the handed-back output does not end in the restore block");
         return exchange;
     }
-    if (left != std::set<std::string>{"JWC_TEMP.TXT", "JWC_TEMP.$$$"})
+    if (left != std::set<std::string>{kExchangeName, kScratchName})
         finding("a dry run left other files than the exchange and scratch files");
     if (exchange != host)
         finding("a dry run changed the host's file");
-    std::string scratch = slurp("JWC_TEMP.$$$");
+    std::string scratch = slurp(kScratchName);
     if (!ends_in_restore_block(scratch))
         finding("the scratch file does not end in the restore block");
     return scratch;
