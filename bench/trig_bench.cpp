@@ -4,8 +4,8 @@
 //   callgrind_annotate --inclusive=yes trig.out | grep loop_
 // Each loop_ function's inclusive count divided by its calls (printed) is
 // the cost of one call.
-#include "trig/probe.h"
 #include "tests/trig_inputs.h"
+#include "trig/probe.h"
 
 #include <cmath>
 #include <cstdio>

@@ -17,7 +17,7 @@ class TextOut;
 // Built for a TextOut, it is made in place in the output's buffer, so that
 // writing it copies nothing.
 class Line {
-public:
+  public:
     // Provided, so that Line() leaves the buffer as it is instead of
     // clearing 4 KiB for every line.
     Line() {}
@@ -40,10 +40,10 @@ public:
             b_[n_++] = ch;
         return *this;
     }
-    Line& d(int v);                           // %d
-    Line& u(unsigned v);                      // %u
-    Line& x(unsigned v, int width = 0);       // %x, %06x with width 6
-    Line& f(double v, int decimals)           // %.Nf
+    Line& d(int v);                     // %d
+    Line& u(unsigned v);                // %u
+    Line& x(unsigned v, int width = 0); // %x, %06x with width 6
+    Line& f(double v, int decimals)     // %.Nf
     {
         if (kMax - n_ >= kFixedMax) {
             n_ += format_fixed(b_ + n_, v, decimals);
@@ -59,7 +59,7 @@ public:
     // Room for the longest record: eight numbers of kFixedMax.
     static constexpr std::size_t kMax = 4096;
 
-private:
+  private:
     Line& f_near_end(double v, int decimals);
 
     char own_[kMax];
@@ -131,14 +131,10 @@ void S16RGBout(int rgb);
 // "sc", "se", "so": seven numbers with 10 decimals, the eighth with 2
 void SL2out(double v1, double v2, double v3, double v4);
 void SL3out(double v1, double v2, double v3, double v4, double v5, double v6);
-void SL4out(double v1, double v2, double v3, double v4, double v5, double v6, double v7,
-            double v8);
-void SCout(double v1, double v2, double v3, double v4, double v5, double v6, double v7,
-           double v8);
-void SEout(double v1, double v2, double v3, double v4, double v5, double v6, double v7,
-           double v8);
-void SOout(double v1, double v2, double v3, double v4, double v5, double v6, double v7,
-           double v8);
+void SL4out(double v1, double v2, double v3, double v4, double v5, double v6, double v7, double v8);
+void SCout(double v1, double v2, double v3, double v4, double v5, double v6, double v7, double v8);
+void SEout(double v1, double v2, double v3, double v4, double v5, double v6, double v7, double v8);
+void SOout(double v1, double v2, double v3, double v4, double v5, double v6, double v7, double v8);
 
 // Character sizes: "cnN "
 void Cnout(int size);

@@ -11,20 +11,20 @@
 namespace {
 
 enum class Kind {
-    Comment,    // "#": copied whatever isHD holds
-    Segment,    // " x1 y1 x2 y2"
-    Bz,         // "bz": copied whatever isHD holds
-    Header,     // "cc", "l" with any other byte: copied while isHD is 1
-    CharSize,   // "cnN", "cn0 W H D pen", "cn\""
-    Text,       // "c" with any byte but c, n, i: "ch x y dx dy \"text"
-    Hq,         // answered with "hd"
-    Pick,       // "hpN x y", "hpN+x y", "hpN/x y", "hpN-x y", "hpNch x y", "hpNln x y"
-    Group,      // "lg" hexadecimal
-    Layer,      // "ly" hexadecimal
-    LineType,   // "lt" decimal
-    Colour,     // "lc" decimal
-    Pen,        // "pn" hexadecimal
-    Dropped,    // everything else: circles, points, polylines, the host's tables
+    Comment,  // "#": copied whatever isHD holds
+    Segment,  // " x1 y1 x2 y2"
+    Bz,       // "bz": copied whatever isHD holds
+    Header,   // "cc", "l" with any other byte: copied while isHD is 1
+    CharSize, // "cnN", "cn0 W H D pen", "cn\""
+    Text,     // "c" with any byte but c, n, i: "ch x y dx dy \"text"
+    Hq,       // answered with "hd"
+    Pick,     // "hpN x y", "hpN+x y", "hpN/x y", "hpN-x y", "hpNch x y", "hpNln x y"
+    Group,    // "lg" hexadecimal
+    Layer,    // "ly" hexadecimal
+    LineType, // "lt" decimal
+    Colour,   // "lc" decimal
+    Pen,      // "pn" hexadecimal
+    Dropped,  // everything else: circles, points, polylines, the host's tables
 };
 
 struct Form {
@@ -34,11 +34,10 @@ struct Form {
 
 // The forms of one first byte stand together, two-byte forms first.
 constexpr Form kForms[] = {
-    {" ", Kind::Segment},  {"#", Kind::Comment},  {"bz", Kind::Bz},
-    {"cc", Kind::Header},  {"cn", Kind::CharSize}, {"ci", Kind::Dropped},
-    {"c", Kind::Text},     {"hq", Kind::Hq},       {"hp", Kind::Pick},
-    {"lg", Kind::Group},   {"ly", Kind::Layer},    {"lt", Kind::LineType},
-    {"lc", Kind::Colour},  {"l", Kind::Header},    {"pn", Kind::Pen},
+    {" ", Kind::Segment},   {"#", Kind::Comment},  {"bz", Kind::Bz},    {"cc", Kind::Header},
+    {"cn", Kind::CharSize}, {"ci", Kind::Dropped}, {"c", Kind::Text},   {"hq", Kind::Hq},
+    {"hp", Kind::Pick},     {"lg", Kind::Group},   {"ly", Kind::Layer}, {"lt", Kind::LineType},
+    {"lc", Kind::Colour},   {"l", Kind::Header},   {"pn", Kind::Pen},
 };
 constexpr std::size_t kFormCount = sizeof kForms / sizeof kForms[0];
 

@@ -40,8 +40,8 @@ char* put_run_text(char* o)
 // Every other text record: the numbers through a Line, the text from the
 // caller's bytes, so that no buffer of ours cuts a long one. The record is
 // still one line.
-void any_text_record(const char* head, const double* v, int n, const char* fields,
-                     const char* text, const char* tail)
+void any_text_record(const char* head, const double* v, int n, const char* fields, const char* text,
+                     const char* tail)
 {
     Line line;
     line.s(head);

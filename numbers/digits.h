@@ -18,32 +18,32 @@ namespace digits {
 using compat::u128;
 
 inline constexpr std::uint64_t kPow10[] = {1,
-                                    10,
-                                    100,
-                                    1000,
-                                    10000,
-                                    100000,
-                                    1000000,
-                                    10000000,
-                                    100000000,
-                                    1000000000,
-                                    10000000000,
-                                    100000000000,
-                                    1000000000000,
-                                    10000000000000,
-                                    100000000000000,
-                                    1000000000000000,
-                                    10000000000000000,
-                                    100000000000000000,
-                                    1000000000000000000,
-                                    10000000000000000000u};
+                                           10,
+                                           100,
+                                           1000,
+                                           10000,
+                                           100000,
+                                           1000000,
+                                           10000000,
+                                           100000000,
+                                           1000000000,
+                                           10000000000,
+                                           100000000000,
+                                           1000000000000,
+                                           10000000000000,
+                                           100000000000000,
+                                           1000000000000000,
+                                           10000000000000000,
+                                           100000000000000000,
+                                           1000000000000000000,
+                                           10000000000000000000u};
 
 // Whole numbers up to 2^53 and powers of ten up to 10^22 are exact doubles.
 inline constexpr std::uint64_t kExactWhole = std::uint64_t{1} << 53;
 inline constexpr int kExactPower = 22;
-inline constexpr double kPow10Real[kExactPower + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+inline constexpr double kPow10Real[kExactPower + 1] = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 inline bool is_space(char c)
 {
@@ -289,8 +289,7 @@ TT_INLINE __m128i sixteen_ascii(std::uint64_t top, std::uint64_t low)
 // without them, the point and nine decimals. Two stores: the whole part in
 // a word, then the point and the decimals over its spare end. o needs room
 // for 23.
-TT_INLINE char* put_nine(char* o, std::uint64_t top,
-                                                     std::uint64_t low, unsigned z)
+TT_INLINE char* put_nine(char* o, std::uint64_t top, std::uint64_t low, unsigned z)
 {
 #if TT_SSE2
     __m128i d = sixteen_ascii(top, low);
@@ -299,8 +298,8 @@ TT_INLINE char* put_nine(char* o, std::uint64_t top,
     // The units digit, moved into the first lane, gives way to the point:
     // '.' is below every digit.
     char* point = o + 7 - z;
-    const __m128i dot = _mm_set_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-                                     '.');
+    const __m128i dot =
+        _mm_set_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, '.');
     _mm_storeu_si128(reinterpret_cast<__m128i*>(point), _mm_min_epu8(_mm_srli_si128(d, 6), dot));
     return point + 10;
 #else
@@ -308,7 +307,6 @@ TT_INLINE char* put_nine(char* o, std::uint64_t top,
     return put_short(o, top * kPow10[8] + low, 9);
 #endif
 }
-
 
 // ---- What one file of the folder calls in another ----------------------------
 

@@ -317,8 +317,8 @@ bool scan_real(const char*& p, const char* end, double& v, bool atof)
 // The digits of a plain decimal from q, the point left out: the sum of up
 // to 19 of them (wrapped past that), their count and the count after the
 // point. Returns the end of the number.
-const char* plain_digits(const char* q, const char* end, std::uint64_t& sum,
-                         std::ptrdiff_t& count, std::ptrdiff_t& decimals)
+const char* plain_digits(const char* q, const char* end, std::uint64_t& sum, std::ptrdiff_t& count,
+                         std::ptrdiff_t& decimals)
 {
     const char* m = q;
     sum = 0;

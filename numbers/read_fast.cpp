@@ -15,8 +15,8 @@ namespace {
 // The numbers from v[i] on, from q, by scan_plain or scan_real: where
 // scan_doubles has no room for the quick path. Out of line, so that its
 // loop keeps to the registers that need no saving.
-TT_NOINLINE int scan_rest(const char*& p, const char* q, const char* end,
-                                        double* const* v, int i, int n)
+TT_NOINLINE int scan_rest(const char*& p, const char* q, const char* end, double* const* v, int i,
+                          int n)
 {
     while (i < n && scan_any(q, end, *v[i]))
         ++i;
@@ -117,9 +117,7 @@ TT_INLINE const char* quick_plain(const char* p, double& v)
 // scan_doubles for `count` numbers, which a loop of a known length reads
 // without counting: the four of a text record, or one. A number that
 // quick_plain leaves goes to scan_plain and scan_real.
-template <int count>
-TT_INLINE int scan_quick(const char*& p, const char* end,
-                                                     double* const* v)
+template <int count> TT_INLINE int scan_quick(const char*& p, const char* end, double* const* v)
 {
     if (end - p < kQuickRoom)
         return scan_rest(p, p, end, v, 0, count);
@@ -131,7 +129,7 @@ TT_INLINE int scan_quick(const char*& p, const char* end,
     std::uintptr_t moved = 0;
     const char* q = p;
     const char* last = end - kQuickRoom; // where quick_plain may start
-TT_UNROLL4
+    TT_UNROLL4
     for (int i = 0; i < count; ++i) {
         if (TT_UNLIKELY(q > last)) {
             if (end - p < 32)

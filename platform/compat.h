@@ -116,7 +116,7 @@ __extension__ typedef unsigned __int128 u128;
 // Two 64-bit halves with what the number conversions use of them: sums,
 // differences, products, shifts, comparisons, quotients and remainders.
 class u128 {
-public:
+  public:
     constexpr u128() = default;
     constexpr u128(std::uint64_t v) : lo_(v) {}
     constexpr u128(int v) : lo_(static_cast<std::uint64_t>(v)), hi_(v < 0 ? ~0ull : 0) {}
@@ -216,7 +216,7 @@ public:
     constexpr u128& operator++() { return *this = *this + u128{1}; }
     constexpr u128& operator/=(u128 b) { return *this = *this / b; }
 
-private:
+  private:
     // The full product of two 64-bit words, from 32-bit halves.
     static constexpr u128 product(std::uint64_t a, std::uint64_t b)
     {

@@ -13,7 +13,7 @@ constexpr std::size_t kRecordMax = 254;
 // Reads a text-mode file as records. CR LF arrives as LF; a lone CR or LF is
 // kept. Fixed memory: one buffer, no allocation.
 class TextIn {
-public:
+  public:
     TextIn() = default;
     TextIn(const TextIn&) = delete;
     TextIn& operator=(const TextIn&) = delete;
@@ -27,7 +27,7 @@ public:
     bool failed() const { return error_; }
     void close();
 
-private:
+  private:
     bool fill();
 
     std::FILE* file_ = nullptr;
@@ -41,7 +41,7 @@ private:
 // Writes a text-mode file: every LF goes to disk as CR LF. A failed write is
 // remembered and reported by close(), never lost.
 class TextOut {
-public:
+  public:
     TextOut() = default;
     TextOut(const TextOut&) = delete;
     TextOut& operator=(const TextOut&) = delete;
@@ -78,7 +78,7 @@ public:
     bool close();
     bool is_open() const { return file_ != nullptr; }
 
-private:
+  private:
     void flush();
 
     std::FILE* file_ = nullptr;

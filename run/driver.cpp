@@ -4,8 +4,8 @@
 #include "run.h"
 
 #include "exchange/exchange.h"
-#include "rotation/rotation.h"
 #include "platform/platform.h"
+#include "rotation/rotation.h"
 
 #include <cstdio>
 

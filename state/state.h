@@ -20,8 +20,8 @@ struct Turn {
 
 struct RunState {
     // Settings from the command line
-    int isTest = 0;       // trace level 0 to 6; 0 hands the output back
-    double ANGLE = 10.0;  // degrees
+    int isTest = 0;      // trace level 0 to 6; 0 hands the output back
+    double ANGLE = 10.0; // degrees
     double Amp = 1.0;
     int iBOKE = 3;
     int iGRAY = 3;
@@ -37,8 +37,8 @@ struct RunState {
     int iMOJI_w = 5;
 
     // Fixed settings and constants
-    int isHD = 1;         // copy attribute records, answer "hq" with "hd"
-    int HPmax = 3;        // highest pick number stored in PX, PY
+    int isHD = 1;                   // copy attribute records, answer "hq" with "hd"
+    int HPmax = 3;                  // highest pick number stored in PX, PY
     double PAI = 3.141592653589793; // the double nearest to pi
 
     // Host attributes, current value
@@ -47,7 +47,7 @@ struct RunState {
     int TYPE = 1;
     int COLOR = 1;
     int TENS = 1;
-    int MOJIS = 1;        // character size number; 0 after "cn0"
+    int MOJIS = 1; // character size number; 0 after "cn0"
 
     // Host attributes, first seen; 20 (MOJIWi -20) means not seen yet
     int GROUPi = 20;
@@ -69,9 +69,9 @@ struct RunState {
 
     // Current text record
     char MOJI_head[3] = {'c', 'h', 0};
-    double ChX = 0.0;     // start point
+    double ChX = 0.0; // start point
     double ChY = 0.0;
-    double ChDX = 0.0;    // baseline vector, start to end
+    double ChDX = 0.0; // baseline vector, start to end
     double ChDY = 0.0;
     unsigned char ChSTR0[261] = {}; // bytes after the opening quote
     unsigned char ChSTR[232] = {};  // the text proper
@@ -84,9 +84,9 @@ struct RunState {
     // Pick
     double HPOINTx = 0.0; // last pick on a text or a line
     double HPOINTy = 0.0;
-    int iPOINT = 0;       // number of the last pick record
-    int iPOINTcnt = 0;    // pick records read
-    double PX[4] = {};    // other picks, by pick number 0 to HPmax
+    int iPOINT = 0;    // number of the last pick record
+    int iPOINTcnt = 0; // pick records read
+    double PX[4] = {}; // other picks, by pick number 0 to HPmax
     double PY[4] = {};
 
     // Last line segment

@@ -436,7 +436,7 @@ bool private_mounts(std::string& why)
 }
 
 class Fault : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         char tmpl[] = "/tmp/textturn-fault-XXXXXX";
@@ -556,8 +556,7 @@ TEST_F(Fault, FailedReplacementKeepsTheDrawingAndTheOutput)
         EXPECT_EQ(r.err, "Cannot open file: JWC_TEMP.TXT \n");
         Tree got = read_tree(dir);
         EXPECT_TRUE(got[name].data == host) << difference(host, got[name].data);
-        EXPECT_TRUE(got[kScratchName].data == output)
-            << difference(output, got[kScratchName].data);
+        EXPECT_TRUE(got[kScratchName].data == output) << difference(output, got[kScratchName].data);
         EXPECT_EQ(got.size(), 2u) << listing(got);
     }
 }

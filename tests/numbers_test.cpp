@@ -123,11 +123,8 @@ TEST(ScanDouble, LongHexMantissaDecidesTheOverflow)
         std::string in;
         double value;
     } cases[] = {
-        {big + "P-", HUGE_VAL},
-        {big + "p-4", HUGE_VAL},
-        {big + "p-1100", 0x1p+100},
-        {tiny + "p+4", 0.0},
-        {"-" + tiny + "p-", -0.0},
+        {big + "P-", HUGE_VAL}, {big + "p-4", HUGE_VAL},   {big + "p-1100", 0x1p+100},
+        {tiny + "p+4", 0.0},    {"-" + tiny + "p-", -0.0},
     };
     for (const auto& c : cases) {
         const char* p = c.in.c_str();
@@ -331,10 +328,10 @@ TEST(FormatFixed, RoundsLikePrintf)
     EXPECT_EQ(fixed(0.455767410, 9), "0.455767410");
     EXPECT_EQ(fixed(-0.0, 9), "-0.000000000");
     EXPECT_EQ(fixed(-1e-12, 9), "-0.000000000");
-    EXPECT_EQ(fixed(0.125, 2), "0.12");  // a tie goes to even
+    EXPECT_EQ(fixed(0.125, 2), "0.12"); // a tie goes to even
     EXPECT_EQ(fixed(0.375, 2), "0.38");
     EXPECT_EQ(fixed(2.5, 1), "2.5");
-    EXPECT_EQ(fixed(0.05, 1), "0.1");    // 0.05 is a little above
+    EXPECT_EQ(fixed(0.05, 1), "0.1"); // 0.05 is a little above
     EXPECT_EQ(fixed(1e300, 2).size(), 304u);
     EXPECT_EQ(fixed(4.9406564584124654e-324, 12), "0.000000000000");
     EXPECT_EQ(fixed(HUGE_VAL, 9), "inf");
@@ -650,7 +647,8 @@ TEST(AgainstTheCLibrary, FixedNineMatchesPrintfInEveryPowerOfTwo)
             values.push_back(v);
         }
         for (int i = 0; e >= -10 && i < 2000; ++i)
-            values.push_back(low + static_cast<double>(rng() % (std::uint64_t{1} << (e + 10))) / 1024);
+            values.push_back(low +
+                             static_cast<double>(rng() % (std::uint64_t{1} << (e + 10))) / 1024);
         for (double v : values) {
             ASSERT_TRUE(same(v)) << std::hexfloat << v;
             ASSERT_TRUE(same(-v)) << std::hexfloat << -v;

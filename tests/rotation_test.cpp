@@ -11,16 +11,14 @@ namespace {
 
 struct TurnCase {
     const char* name;
-    double x, y, dx, dy;  // the text record
-    double hx, hy;        // the pick
-    const char* written;  // position and vector as written
+    double x, y, dx, dy; // the text record
+    double hx, hy;       // the pick
+    const char* written; // position and vector as written
 };
 
 const TurnCase kTurns[] = {
-    {"start", 100, 50, 40, 0, 101, 51,
-     "100.000000000 50.000000000 39.392310120 6.945927107"},
-    {"middle", 100, 50, 40, 0, 120, 52,
-     "100.303844940 46.527036447 39.392310120 6.945927107"},
+    {"start", 100, 50, 40, 0, 101, 51, "100.000000000 50.000000000 39.392310120 6.945927107"},
+    {"middle", 100, 50, 40, 0, 120, 52, "100.303844940 46.527036447 39.392310120 6.945927107"},
     {"end_turns_the_other_way", 100, 50, 40, 0, 139, 49,
      "100.607689880 56.945927107 39.392310120 -6.945927107"},
     {"start_and_middle_tie_to_start", 0, 0, 80, 0, 20, 15,
@@ -151,8 +149,11 @@ const ExtractCase kExtracts[] = {
     {"shift_jis_bytes_pass", "\x93\xfa\x96\x7b\n", "\x93\xfa\x96\x7b"},
     // Text is taken eight bytes at a time: ends and other low bytes on and
     // around the words' edges.
-    {"tab_and_other_controls_pass", "A\tB\x01\x0b\x0c" "CDEFGHIJ\tK\x1f\n",
-     "A\tB\x01\x0b\x0c" "CDEFGHIJ\tK\x1f"},
+    {"tab_and_other_controls_pass",
+     "A\tB\x01\x0b\x0c"
+     "CDEFGHIJ\tK\x1f\n",
+     "A\tB\x01\x0b\x0c"
+     "CDEFGHIJ\tK\x1f"},
     {"nul_ends_it", std::string("ABCDEFGHIJ\0KL\n", 14), "ABCDEFGHIJ"},
     {"cr_first_in_a_word", "ABCDEFGH\rIJ\n", "ABCDEFGH"},
     {"lf_last_in_a_word", "ABCDEFG\n", "ABCDEFG"},
@@ -166,8 +167,7 @@ const ExtractCase kExtracts[] = {
      std::string(229, 'A') + kanji(1)},
     {"cut_before_a_character_at_the_limit", std::string(230, 'A') + kanji(2) + "\n",
      std::string(230, 'A')},
-    {"half_width_kana_are_single_bytes", std::string(235, '\xb1') + "\n",
-     std::string(231, '\xb1')},
+    {"half_width_kana_are_single_bytes", std::string(235, '\xb1') + "\n", std::string(231, '\xb1')},
     {"kana_then_a_character_at_the_limit", std::string(230, '\xb1') + kanji(1) + "\n",
      std::string(230, '\xb1')},
     {"second_bytes_in_the_lead_range", "A" + repeat("\x81\x81", 120) + "\n",
@@ -186,8 +186,8 @@ TEST_P(Extract, TakesTheTextUpToItsLineEnd)
     run.ChDX = 30;
     CHR_PRO(0);
     EXPECT_EQ(reinterpret_cast<const char*>(run.ChSTR), GetParam().text);
-    EXPECT_EQ(out.output(), "ch 0.000000000 0.000000000 29.544232590 5.209445330 \"" +
-                                GetParam().text + "\r\n");
+    EXPECT_EQ(out.output(),
+              "ch 0.000000000 0.000000000 29.544232590 5.209445330 \"" + GetParam().text + "\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Extract, ::testing::ValuesIn(kExtracts),

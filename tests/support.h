@@ -31,9 +31,8 @@ inline std::string temp_path(const char* stem)
 // A fresh run state with run.fpw open on a scratch file; output() closes it
 // and returns what reached the disk.
 class Output {
-public:
-    explicit Output(int trace = 0)
-        : path_(temp_path("textturn-out"))
+  public:
+    explicit Output(int trace = 0) : path_(temp_path("textturn-out"))
     {
         run = RunState{};
         run.isTest = trace;
@@ -48,7 +47,7 @@ public:
         return slurp(path_);
     }
 
-private:
+  private:
     std::string path_;
     TextOut out_;
 };

@@ -1,8 +1,8 @@
 // The rotation's own sin, cos and atan2: the corners of their domains,
 // glibc's results on a fixed sample of the inputs a drawing gives them, and
 // the fast paths against the exact one.
-#include "trig/probe.h"
 #include "tests/trig_inputs.h"
+#include "trig/probe.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include "exchange/exchange.h"
 #include "platform/platform.h"
 #include "rotation/rotation.h"
-#include "trig/probe.h"
 #include "run/run.h"
 #include "tests/trig_inputs.h"
+#include "trig/probe.h"
 
 #include <cstdint>
 #include <cstdio>

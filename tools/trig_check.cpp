@@ -10,8 +10,8 @@
 //   trig_check [SAMPLES_PER_DOMAIN [THREADS]]   the measurement
 //   trig_check --list SAMPLES                   the differences from glibc in
 //                                               the unit test's own sample
-#include "trig/probe.h"
 #include "tests/trig_inputs.h"
+#include "trig/probe.h"
 
 #include <mpfr.h>
 

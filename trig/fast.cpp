@@ -72,8 +72,7 @@ constexpr double kTurn[2] = {1.0, -1.0};
 alignas(16) constexpr double kQuarterSign[4][2] = {
     {1.0, 1.0}, {1.0, -1.0}, {-1.0, -1.0}, {-1.0, 1.0}};
 
-TT_INLINE void sin_cos_lanes(int n, double th, double tl, D2& hi,
-                                                         D2& lo, D2& sign)
+TT_INLINE void sin_cos_lanes(int n, double th, double tl, D2& hi, D2& lo, D2& sign)
 {
     unsigned m = static_cast<unsigned>(n) & 1023;
     const double* row = kSinCosRows[m <= 512 ? m : 1024 - m];
@@ -374,7 +373,6 @@ TT_NOINLINE double atan2_any(double y, double x, bool fast)
     atan_fast(a, b, 0, gh, gl);
     return atan2_exact_part(a, b, gh, gl, swap, nx, ny);
 }
-
 
 } // namespace
 
