@@ -3,7 +3,7 @@
 # showing the exchange file before and after (Shift-JIS shown as UTF-8).
 set -e
 top=$(cd "$(dirname "$0")/.." && pwd)
-cmake -S "$top" -B "$top/build" >/dev/null
+cmake -S "$top" -B "$top/build" -G Ninja >/dev/null
 cmake --build "$top/build" --target textturn -j >/dev/null
 work=$(mktemp -d)
 cp "$top/samples/jwc_temp.txt" "$work/"
