@@ -4,6 +4,7 @@
 //   callgrind_annotate --inclusive=yes trig.out | grep loop_
 // Each loop_ function's inclusive count divided by its calls (printed) is
 // the cost of one call.
+#include "platform/compat.h"
 #include "tests/trig_inputs.h"
 #include "trig/probe.h"
 
@@ -39,7 +40,7 @@ double trig_sin_cos(double x)
 }
 
 #define LOOP1(name, fn)                                                                            \
-    __attribute__((noinline)) double name(const std::vector<double>& v)                            \
+    TT_NOINLINE double name(const std::vector<double>& v)                                          \
     {                                                                                              \
         double s = 0;                                                                              \
         for (double x : v)                                                                         \
@@ -47,8 +48,7 @@ double trig_sin_cos(double x)
         return s;                                                                                  \
     }
 #define LOOP2(name, fn)                                                                            \
-    __attribute__((noinline)) double name(const std::vector<double>& y,                            \
-                                          const std::vector<double>& x)                            \
+    TT_NOINLINE double name(const std::vector<double>& y, const std::vector<double>& x)            \
     {                                                                                              \
         double s = 0;                                                                              \
         for (std::size_t i = 0; i < y.size(); ++i)                                                 \

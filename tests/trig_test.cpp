@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -17,9 +18,11 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-constexpr double nan_bits(std::uint64_t u)
+double nan_bits(std::uint64_t u)
 {
-    return __builtin_bit_cast(double, u);
+    double d;
+    std::memcpy(&d, &u, sizeof d);
+    return d;
 }
 
 std::string shown(double d)
