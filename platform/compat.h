@@ -109,6 +109,41 @@ inline void store_le64(void* p, std::uint64_t w)
 #endif
 }
 
+// ---- NaNs as x86-64 makes them ----------------------------------------------------
+// An invalid operation (inf - inf, 0 * inf, the root of a negative number)
+// gives x86-64 the NaN with its sign bit set, 64-bit ARM the one without;
+// a NaN operand passes through on both. These operations give x86-64's NaN
+// on every CPU, the first NaN operand winning, for the paths whose NaNs are
+// printed.
+inline double x86_invalid(double r, double a, double b)
+{
+    if (a != a)
+        return a + 0.0;
+    if (b != b)
+        return b + 0.0;
+    if (r != r) {
+        const std::uint64_t bits = 0xfff8000000000000;
+        std::memcpy(&r, &bits, sizeof r);
+    }
+    return r;
+}
+inline double x86_add(double a, double b)
+{
+    return x86_invalid(a + b, a, b);
+}
+inline double x86_sub(double a, double b)
+{
+    return x86_invalid(a - b, a, b);
+}
+inline double x86_mul(double a, double b)
+{
+    return x86_invalid(a * b, a, b);
+}
+inline double x86_sqrt(double a, double root)
+{
+    return x86_invalid(root, a, 0.0);
+}
+
 // ---- The 128-bit unsigned integer ----------------------------------------------
 #if TT_GNU
 __extension__ typedef unsigned __int128 u128;

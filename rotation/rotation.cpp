@@ -4,6 +4,7 @@
 #include "rotation.h"
 
 #include "exchange/exchange.h"
+#include "platform/compat.h"
 #include "state/state.h"
 #include "trig/trig.h"
 
@@ -105,6 +106,29 @@ bool splits_last_character(const unsigned char* s, std::size_t n)
     return i > n;
 }
 
+enum Anchor { Start, Middle, End };
+
+// The new start point and vector as KOVRAN makes them, each operation in
+// the same order, with the NaNs that x86-64 gives (platform/compat.h).
+TT_NOINLINE void with_x86_nans(Anchor anchor, double cos_phi, double sin_phi, double& x, double& y,
+                               double& nx, double& ny)
+{
+    using compat::x86_add, compat::x86_sub, compat::x86_mul;
+    const double squares = x86_add(x86_mul(run.ChDX, run.ChDX), x86_mul(run.ChDY, run.ChDY));
+    const double e = compat::x86_sqrt(squares, std::sqrt(squares));
+    nx = x86_mul(e, cos_phi);
+    ny = x86_mul(e, sin_phi);
+    x = run.ChX;
+    y = run.ChY;
+    if (anchor == Middle) {
+        x = x86_sub(x86_add(run.ChX, x86_mul(0.5, run.ChDX)), x86_mul(0.5, nx));
+        y = x86_sub(x86_add(run.ChY, x86_mul(0.5, run.ChDY)), x86_mul(0.5, ny));
+    } else if (anchor == End) {
+        x = x86_sub(x86_add(run.ChX, run.ChDX), nx);
+        y = x86_sub(x86_add(run.ChY, run.ChDY), ny);
+    }
+}
+
 } // namespace
 
 int CHR_PRO(unsigned int jd_x)
@@ -150,7 +174,7 @@ int KOVRAN(unsigned int)
     const double dE = std::sqrt(ex * ex + ey * ey);
     const double dM = std::sqrt(mx * mx + my * my);
 
-    enum { Start, Middle, End } anchor;
+    Anchor anchor;
     if (dE >= dS)
         anchor = dM >= dS ? Start : Middle;
     else
@@ -171,8 +195,8 @@ int KOVRAN(unsigned int)
             trig::sin_cos(phi, last[0].sin, last[0].cos);
         }
     }
-    const double nx = e * last[0].cos;
-    const double ny = e * last[0].sin;
+    double nx = e * last[0].cos;
+    double ny = e * last[0].sin;
 
     double x = run.ChX;
     double y = run.ChY;
@@ -183,6 +207,10 @@ int KOVRAN(unsigned int)
         x = (run.ChX + run.ChDX) - nx;
         y = (run.ChY + run.ChDY) - ny;
     }
+    // An invalid operation on infinities leaves the sign of its NaN to the
+    // CPU: where one shows, the record is made again with x86-64's NaNs.
+    if (TT_UNLIKELY(std::isnan(x + y + nx + ny)))
+        with_x86_nans(anchor, last[0].cos, last[0].sin, x, y, nx, ny);
     MojiOutSS(run.MOJI_head, x, y, nx, ny, run.ChSTR);
     return 0;
 }

@@ -685,7 +685,8 @@ TEST_F(Fault, KilledAnywhereLeavesTheDrawingOrTheWholeOutput)
     spill(work_ / kHostName, host);
     const int calls = run_killed_at(work_, 0);
     if (calls < 0)
-        GTEST_SKIP() << "no ptrace here: the program can't be stopped at its system calls";
+        GTEST_SKIP() << "no ptrace here (qemu-user has none): the program can't be stopped at "
+                        "its system calls";
     ASSERT_GT(calls, 3) << "the traced run made no changes";
     fs::remove_all(work_);
 
