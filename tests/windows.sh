@@ -137,7 +137,13 @@ for share in read none; do
     lock_case "exchange-$share-300ms" samples/jwc_temp.txt 0 JWC_TEMP.TXT 300 $share before
     handed_back "$small"
 done
-lock_case scratch-after-close "$work/large.txt" 0 'JWC_TEMP.$$$' 300 read after-close
+# The holder races the filter's rename for the moment between its close
+# and the replacement; a run it loses shows nothing, so it tries again.
+for try in 1 2 3 4 5 6 7 8 9 10; do
+    lock_case "scratch-after-close-$try" "$work/large.txt" 0 'JWC_TEMP.$$$' 300 read after-close
+    grep -q '^hold: held' "$case.report" && break
+    grep -q '^hold: status 0 ' "$case.report"
+done
 handed_back "$large"
 lock_case stale-scratch samples/jwc_temp.txt 1 'JWC_TEMP.$$$' 300 read before
 handed_back "$small"
