@@ -217,8 +217,9 @@ void read_text(const char* rec, std::size_t len, unsigned int jd_x, TextHandler 
     const char* end = rec + len;
     std::memcpy(run.MOJI_head, rec, 2);
     const char* p = rec + 2;
-    double* const fields[] = {&run.ChX, &run.ChY, &run.ChDX, &run.ChDY};
-    if (scan_doubles(p, end, fields, 4) == 4) {
+    // Made once, not at every record.
+    static constexpr double* kFields[] = {&run.ChX, &run.ChY, &run.ChDX, &run.ChDY};
+    if (scan_doubles(p, end, kFields, 4) == 4) {
         while (p != end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
             ++p;
         if (p != end && *p == '"') {

@@ -185,12 +185,11 @@ int KOVRAN(unsigned int)
     const double phi = anchor == End ? theta - u : theta + u;
     // The same angle, to the bit, has the same sine and cosine.
     Turn* last = run.TURNlast[anchor == End ? 1 : 0];
-    if (!last[0].seen || !same_bits(phi, last[0].phi)) {
-        if (last[1].seen && same_bits(phi, last[1].phi)) {
+    if (!same_bits(phi, last[0].phi)) {
+        if (same_bits(phi, last[1].phi)) {
             std::swap(last[0], last[1]);
         } else {
             last[1] = last[0];
-            last[0].seen = true;
             last[0].phi = phi;
             trig::sin_cos(phi, last[0].sin, last[0].cos);
         }

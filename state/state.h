@@ -4,16 +4,19 @@
 // a run starts with.
 #pragma once
 
+#include <limits>
+
 class TextIn;
 class TextOut;
 
 // The most records an exchange file may hold.
 constexpr unsigned int kLineLimit = 150000;
 
-// The angle a text is turned to (radians), with its sine and cosine.
+// The angle a text is turned to (radians), with its sine and cosine. No
+// angle is a signaling NaN (arithmetic makes only quiet ones), so that one
+// stands for none yet.
 struct Turn {
-    bool seen = false;
-    double phi = 0.0;
+    double phi = std::numeric_limits<double>::signaling_NaN();
     double sin = 0.0;
     double cos = 0.0;
 };
