@@ -5,6 +5,7 @@
 // that a build on any machine runs and tests them.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -115,16 +116,16 @@ inline void store_le64(void* p, std::uint64_t w)
 // a NaN operand passes through on both. These operations give x86-64's NaN
 // on every CPU, the first NaN operand winning, for the paths whose NaNs are
 // printed.
+inline constexpr std::uint64_t kX86InvalidNan = 0xfff8000000000000;
+
 inline double x86_invalid(double r, double a, double b)
 {
     if (a != a)
         return a + 0.0;
     if (b != b)
         return b + 0.0;
-    if (r != r) {
-        const std::uint64_t bits = 0xfff8000000000000;
-        std::memcpy(&r, &bits, sizeof r);
-    }
+    if (r != r)
+        std::memcpy(&r, &kX86InvalidNan, sizeof r);
     return r;
 }
 inline double x86_add(double a, double b)
@@ -139,9 +140,9 @@ inline double x86_mul(double a, double b)
 {
     return x86_invalid(a * b, a, b);
 }
-inline double x86_sqrt(double a, double root)
+inline double x86_sqrt(double a)
 {
-    return x86_invalid(root, a, 0.0);
+    return x86_invalid(std::sqrt(a), a, 0.0);
 }
 
 // ---- The 128-bit unsigned integer ----------------------------------------------

@@ -70,7 +70,6 @@ template <class Step> bool with_wait(Step step, const char* a, const char* b)
         Sleep(pause);
         waited += pause;
         pause = pause * 2 < kLongestPauseMs ? pause * 2 : kLongestPauseMs;
-        SetLastError(error);
     }
     return false;
 }

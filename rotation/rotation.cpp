@@ -115,7 +115,7 @@ TT_NOINLINE void with_x86_nans(Anchor anchor, double cos_phi, double sin_phi, do
 {
     using compat::x86_add, compat::x86_sub, compat::x86_mul;
     const double squares = x86_add(x86_mul(run.ChDX, run.ChDX), x86_mul(run.ChDY, run.ChDY));
-    const double e = compat::x86_sqrt(squares, std::sqrt(squares));
+    const double e = compat::x86_sqrt(squares);
     nx = x86_mul(e, cos_phi);
     ny = x86_mul(e, sin_phi);
     x = run.ChX;

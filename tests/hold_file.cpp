@@ -35,7 +35,8 @@ double now_ms()
 }
 
 // Waits for PROGRAM to hold the file (the system refuses our open) and takes
-// it as soon as PROGRAM lets it go. Null when the file went away first.
+// it as soon as PROGRAM lets it go. INVALID_HANDLE_VALUE when the file went
+// away first.
 HANDLE take_after_close(const char* name, DWORD share, HANDLE child)
 {
     bool busy = false;
@@ -48,10 +49,10 @@ HANDLE take_after_close(const char* name, DWORD share, HANDLE child)
         } else if (GetLastError() == ERROR_SHARING_VIOLATION) {
             busy = true;
         } else if (busy) {
-            return nullptr;
+            return INVALID_HANDLE_VALUE;
         }
         if (WaitForSingleObject(child, 0) == WAIT_OBJECT_0)
-            return nullptr;
+            return INVALID_HANDLE_VALUE;
     }
 }
 
@@ -91,10 +92,8 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    if (!before) {
-        HANDLE h = take_after_close(file, share, pi.hProcess);
-        held = h != nullptr ? h : INVALID_HANDLE_VALUE;
-    }
+    if (!before)
+        held = take_after_close(file, share, pi.hProcess);
     if (held != INVALID_HANDLE_VALUE) {
         std::printf("hold: held %s\n", file);
         WaitForSingleObject(pi.hProcess, ms);

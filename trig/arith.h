@@ -17,7 +17,7 @@ inline constexpr u64 kSign = 0x8000000000000000;
 inline constexpr u64 kInf = 0x7ff0000000000000;
 inline constexpr u64 kQuiet = 0x0008000000000000;
 // What x86-64 gives for an invalid operation such as sin(inf).
-inline constexpr u64 kDefaultNan = 0xfff8000000000000;
+inline constexpr u64 kDefaultNan = compat::kX86InvalidNan;
 
 inline u64 bits_of(double d)
 {
