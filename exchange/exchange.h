@@ -2,6 +2,7 @@
 // one place that knows their bytes.
 #pragma once
 
+#include "exchange/format.h"
 #include "numbers/numbers.h"
 #include "platform/compat.h"
 
@@ -10,77 +11,15 @@
 #include <cstdio>
 #include <cstring>
 
-class TextOut;
-
-// ---- One formatted output line ---------------------------------------------
-// Built piece by piece as a printf format would build it, then written whole.
-// Built for a TextOut, it is made in place in the output's buffer, so that
-// writing it copies nothing.
-class Line {
-  public:
-    // Provided, so that Line() leaves the buffer as it is instead of
-    // clearing 4 KiB for every line.
-    Line() {}
-    explicit Line(TextOut* out);
-    // The buffer may be the line's own: a copy would point into the original.
-    Line(const Line&) = delete;
-    Line& operator=(const Line&) = delete;
-    Line& s(const char* str) { return bytes(str, std::strlen(str)); } // %s
-    Line& bytes(const char* p, std::size_t n)
-    {
-        if (n > kMax - n_)
-            n = kMax - n_;
-        std::memcpy(b_ + n_, p, n);
-        n_ += n;
-        return *this;
-    }
-    Line& c(char ch)
-    {
-        if (n_ < kMax)
-            b_[n_++] = ch;
-        return *this;
-    }
-    Line& d(int v);                     // %d
-    Line& u(unsigned v);                // %u
-    Line& x(unsigned v, int width = 0); // %x, %06x with width 6
-    Line& f(double v, int decimals)     // %.Nf
-    {
-        if (kMax - n_ >= kFixedMax) {
-            n_ += format_fixed(b_ + n_, v, decimals);
-            return *this;
-        }
-        return f_near_end(v, decimals);
-    }
-    void to(TextOut* out) const;
-    void to(std::FILE* out) const;
-    const char* data() const { return b_; }
-    std::size_t size() const { return n_; }
-
-    // Room for the longest record: eight numbers of kFixedMax.
-    static constexpr std::size_t kMax = 4096;
-
-  private:
-    Line& f_near_end(double v, int decimals);
-
-    char own_[kMax];
-    char* b_ = own_;
-    std::size_t n_ = 0;
-    TextOut* in_ = nullptr; // whose buffer b_ lies in
-};
-
 // ---- Text records -------------------------------------------------------------
-// "HEAD x y dx dy \"TEXT": the numbers with kTextDecimals decimals each, the
-// text from the quote to the line end, never closed.
-constexpr int kTextDecimals = 9;
+// The text record: its head, the start point and the vector along the
+// baseline, and the text, opened by a quote that is never closed.
+inline constexpr format::Text kTextRecord = "%s %.9f %.9f %.9f %.9f \"%s\n";
 
-// Writes a text record to run.fpw: the head, the start point, the vector
-// along the baseline and the text up to its NUL.
+// Writes a text record to run.fpw as kTextRecord, the text up to its NUL.
+// The run's own text (run.ChSTR) takes a faster path to the same bytes.
 void text_record(const char* head, double x, double y, double dx, double dy,
                  const unsigned char* text);
-// The same with the start point alone, then `fields` as it stands in place
-// of the vector, and `tail` after the text.
-void text_record(const char* head, double x, double y, const char* fields, const char* text,
-                 const char* tail);
 
 // Copies src to dst eight bytes at a time while no byte is below 14 (NUL,
 // LF and CR, which end a text, among them). Returns the place of the first

@@ -1,5 +1,5 @@
-// The output line builder: the one place where record text is formatted.
-#include "exchange.h"
+// The output line builder under every format string.
+#include "format.h"
 
 #include "platform/platform.h"
 
@@ -38,23 +38,42 @@ Line& Line::x(unsigned v, int width)
     return bytes(tmp + sizeof tmp - n, n);
 }
 
-Line::Line(TextOut* out) : b_(out->line_room(kMax)), in_(out) {}
+Line::Line(TextOut* out) : b_(out->line_room(kMax)), out_(out) {}
 
-Line& Line::f_near_end(double v, int decimals)
+void Line::spill()
 {
-    char tmp[kFixedMax];
-    return bytes(tmp, format_fixed(tmp, v, decimals));
+    if (out_ == nullptr && file_ == nullptr)
+        return;
+    end();
+    n_ = 0;
+    if (out_ != nullptr)
+        b_ = out_->line_room(kMax);
 }
 
-void Line::to(TextOut* out) const
+Line& Line::long_bytes(const char* p, std::size_t n)
 {
-    if (out == in_)
-        out->take_line(n_);
-    else
-        out->write(b_, n_);
+    if (out_ == nullptr && file_ == nullptr) {
+        n = n < kMax - n_ ? n : kMax - n_;
+        std::memcpy(b_ + n_, p, n);
+        n_ += n;
+        return *this;
+    }
+    end();
+    n_ = 0;
+    // Written past the room that b_ points into, so the room is taken anew.
+    if (out_ != nullptr) {
+        out_->write(p, n);
+        b_ = out_->line_room(kMax);
+    } else {
+        std::fwrite(p, 1, n, file_);
+    }
+    return *this;
 }
 
-void Line::to(std::FILE* out) const
+void Line::end()
 {
-    std::fwrite(b_, 1, n_, out);
+    if (out_ != nullptr)
+        out_->take_line(n_);
+    else if (file_ != nullptr)
+        std::fwrite(b_, 1, n_, file_);
 }

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -200,9 +201,13 @@ void read_pick(const Fields& f)
     double& px = stored ? run.PX[run.iPOINT] : x;
     double& py = stored ? run.PY[run.iPOINT] : y;
     scan_double(p, f.end, px) && scan_double(p, f.end, py);
-    if (run.isTest == 3 && form != '+') {
-        const char* tag = form == ' ' ? "   " : form == '/' ? "/  " : "-  ";
-        Line().s("##  hp").d(run.iPOINT).s(tag).f(px, 2).c(' ').f(py, 2).s(" \n").to(stdout);
+    if (run.isTest == 3) {
+        if (form == ' ')
+            put<"##  hp%d   %.2f %.2f \n">(stdout, run.iPOINT, px, py);
+        else if (form == '/')
+            put<"##  hp%d/  %.2f %.2f \n">(stdout, run.iPOINT, px, py);
+        else if (form == '-')
+            put<"##  hp%d-  %.2f %.2f \n">(stdout, run.iPOINT, px, py);
     }
 }
 
@@ -246,16 +251,9 @@ void read_segment(const Fields& f)
 void trace_record(const Fields& f, unsigned int jd_x, unsigned int jd_xmax, unsigned int jd_limit)
 {
     std::fputs("## ---- JW_PATTERN()  jwc_temp.txt processing --------\n", stdout);
-    Line()
-        .s("##  jd_x=")
-        .u(jd_x)
-        .c('/')
-        .u(jd_xmax)
-        .s(" : jd_x/jd_xmax  jd_limit=")
-        .u(jd_limit)
-        .c('\n')
-        .to(stdout);
-    Line().s("##  buf=(").bytes(f.s, f.end - f.s).s(")\n").to(stdout);
+    put<"##  jd_x=%u/%u : jd_x/jd_xmax  jd_limit=%u\n">(stdout, jd_x, jd_xmax, jd_limit);
+    // The record as read, a NUL in it too.
+    put<"##  buf=(%s)\n">(stdout, std::string_view(f.s, static_cast<std::size_t>(f.end - f.s)));
 }
 
 } // namespace

@@ -1,7 +1,6 @@
-// The text record, the one place its bytes are made:
-//   HEAD x y dx dy "TEXT
-// with the numbers after a blank each with kTextDecimals decimals, and the
-// quote never closed.
+// The text record, the one place its bytes are made. kTextRecord defines
+// them; the run's own texts, which are nearly every line a run writes, are
+// built straight into the output's buffer to the same bytes.
 #include "exchange.h"
 
 #include "platform/compat.h"
@@ -12,6 +11,14 @@
 #include <initializer_list>
 
 namespace {
+
+// The fast path writes each number with fixed_nine, after one blank.
+static_assert(format::kPieces<kTextRecord>.size() == 12 &&
+                  format::kPieces<kTextRecord>[2].decimals == 9 &&
+                  format::kPieces<kTextRecord>[4].decimals == 9 &&
+                  format::kPieces<kTextRecord>[6].decimals == 9 &&
+                  format::kPieces<kTextRecord>[8].decimals == 9,
+              "the fast path writes the text record's numbers with nine decimals");
 
 // A head of two bytes, four numbers after their blanks, the blank and the
 // quote.
@@ -37,28 +44,11 @@ char* put_run_text(char* o)
     return nullptr;
 }
 
-// Every other text record: the numbers through a Line, the text from the
-// caller's bytes, so that no buffer of ours cuts a long one. The record is
-// still one line.
-void any_text_record(const char* head, const double* v, int n, const char* fields, const char* text,
-                     const char* tail)
-{
-    Line line;
-    line.s(head);
-    for (int i = 0; i < n; ++i)
-        line.c(' ').f(v[i], kTextDecimals);
-    line.s(fields).s(" \"").to(run.fpw);
-    run.fpw->write(text);
-    run.fpw->write(tail);
-    run.fpw->write("\n", 1);
-}
-
 // Out of line, so that the in-place path sets up nothing for it.
 TT_NOINLINE void any_text_record(const char* head, double x, double y, double dx, double dy,
                                  const unsigned char* text)
 {
-    const double v[] = {x, y, dx, dy};
-    any_text_record(head, v, 4, "", reinterpret_cast<const char*>(text), "");
+    put<kTextRecord>(run.fpw, head, x, y, dx, dy, text);
 }
 
 // The run's text record from its numbers on, when its text holds a line
@@ -78,10 +68,8 @@ TT_NOINLINE void finish_text_record(const char* built, std::size_t n)
 void text_record(const char* head, double x, double y, double dx, double dy,
                  const unsigned char* text)
 {
-    // Every turned text comes here, so the run's own text record is built
-    // straight into the output's buffer, its line ended there. The general
-    // path makes the same bytes; it is left for other texts, for heads
-    // longer than two bytes and for line feeds, which it turns into CR LF.
+    // The general path is left for other texts, for heads longer than two
+    // bytes and for line feeds, which it turns into CR LF.
     std::size_t head_n = head[0] == 0 ? 0 : head[1] == 0 ? 1 : 2;
     bool head_lf = (head_n > 0 && head[0] == '\n') || (head_n > 1 && head[1] == '\n');
     if (text == run.ChSTR && head[head_n] == 0 && !head_lf) {
@@ -89,7 +77,6 @@ void text_record(const char* head, double x, double y, double dx, double dy,
         char* o = start;
         for (std::size_t i = 0; i < head_n; ++i)
             *o++ = head[i];
-        static_assert(kTextDecimals == 9, "fixed_nine writes a text's decimals");
         // Unrolled, the loop keeps no list of the four in memory to walk.
         TT_UNROLL4
         for (double v : {x, y, dx, dy}) {
@@ -106,11 +93,4 @@ void text_record(const char* head, double x, double y, double dx, double dy,
         return finish_text_record(start, static_cast<std::size_t>(o - start));
     }
     any_text_record(head, x, y, dx, dy, text);
-}
-
-void text_record(const char* head, double x, double y, const char* fields, const char* text,
-                 const char* tail)
-{
-    const double v[] = {x, y};
-    any_text_record(head, v, 2, fields, text, tail);
 }

@@ -21,59 +21,20 @@ constexpr std::size_t kTextMax = 231;
 
 void trace_text()
 {
-    Line().s("\n#----- KOVRAN()  command /P(").f(run.ANGLE, 2).s(")\n").to(stdout);
-    Line().s("# Point ---- KOVRAN() --- iPOINTcnt<").d(run.iPOINTcnt).s(">----- \n").to(stdout);
-    for (int i = 0; i < 4; ++i)
-        Line()
-            .s("#     PX[")
-            .d(i)
-            .s("]=")
-            .f(run.PX[i], 1)
-            .s(" PY[")
-            .d(i)
-            .s("]=")
-            .f(run.PY[i], 1)
-            .s(" \n")
-            .to(stdout);
-    Line()
-        .s("#   (")
-        .d(run.iPOINT)
-        .s(") (HPOINTx, HPOINTy)  (")
-        .f(run.HPOINTx, 1)
-        .s(" , ")
-        .f(run.HPOINTy, 1)
-        .s(")\n")
-        .to(stdout);
+    put<"\n#----- KOVRAN()  command /P(%.2f)\n">(stdout, run.ANGLE);
+    put<"# Point ---- KOVRAN() --- iPOINTcnt<%d>----- \n">(stdout, run.iPOINTcnt);
+    put<"#     PX[0]=%.1f PY[0]=%.1f \n">(stdout, run.PX[0], run.PY[0]);
+    put<"#     PX[1]=%.1f PY[1]=%.1f \n">(stdout, run.PX[1], run.PY[1]);
+    put<"#     PX[2]=%.1f PY[2]=%.1f \n">(stdout, run.PX[2], run.PY[2]);
+    put<"#     PX[3]=%.1f PY[3]=%.1f \n">(stdout, run.PX[3], run.PY[3]);
+    put<"#   (%d) (HPOINTx, HPOINTy)  (%.1f , %.1f)\n">(stdout, run.iPOINT, run.HPOINTx,
+                                                        run.HPOINTy);
     std::fputs("#----- CpBACK01() ---------- start\n", stdout);
-    Line()
-        .s("#        input(ChSTR) = Head(")
-        .s(run.MOJI_head)
-        .s(")  (")
-        .s(reinterpret_cast<const char*>(run.ChSTR))
-        .s(")\n")
-        .to(stdout);
-    Line()
-        .s("#        input(ChX,ChY)=(")
-        .f(run.ChX, 1)
-        .s(", ")
-        .f(run.ChY, 1)
-        .s(") (ChDX,ChDY)=(")
-        .f(run.ChDX, 1)
-        .s(", ")
-        .f(run.ChDY, 1)
-        .s(")\n")
-        .to(stdout);
-    Line()
-        .s("#         Free cn0 size: W(")
-        .f(run.MOJI_W[0], 1)
-        .s(") H(")
-        .f(run.MOJI_H[0], 1)
-        .s(") D(")
-        .f(run.MOJI_D[0], 1)
-        .s(") Pen(")
-        .d(run.MOJI_C[0])
-        .s(")\n")
-        .to(stdout);
+    put<"#        input(ChSTR) = Head(%s)  (%s)\n">(stdout, run.MOJI_head, run.ChSTR);
+    put<"#        input(ChX,ChY)=(%.1f, %.1f) (ChDX,ChDY)=(%.1f, %.1f)\n">(stdout, run.ChX, run.ChY,
+                                                                           run.ChDX, run.ChDY);
+    put<"#         Free cn0 size: W(%.1lf) H(%.1lf) D(%.1lf) Pen(%d)\n">(
+        stdout, run.MOJI_W[0], run.MOJI_H[0], run.MOJI_D[0], run.MOJI_C[0]);
 }
 
 bool same_bits(double a, double b)

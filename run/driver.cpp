@@ -15,10 +15,23 @@ constexpr char kExchange[] = "JWC_TEMP.TXT";
 constexpr char kHostName[] = "jwc_temp.txt";
 constexpr char kScratch[] = "JWC_TEMP.$$$";
 
-int fail(const char* what, const char* path, int status)
+// The messages of a run that fails, each naming the file.
+int cannot_open(const char* path, int status)
 {
-    Line().s(what).s(path).s(" \n").to(stderr);
+    put<"Cannot open file: %s \n">(stderr, path);
     return status;
+}
+
+int cannot_read(const char* path)
+{
+    put<"Cannot read file: %s \n">(stderr, path);
+    return 1;
+}
+
+int cannot_write(const char* path)
+{
+    put<"Cannot write file: %s \n">(stderr, path);
+    return 1;
 }
 
 // Records in the file, counted up to one past the limit.
@@ -35,13 +48,11 @@ unsigned int count_records(TextIn& in)
 // A file over the limit gets only the over-limit line for its output.
 int over_limit(TextOut& out)
 {
-    Line()
-        .s("he  \x97\x76\x91\x66\x90\x94\x83\x49\x81\x5B\x83\x6F\x81\x5B    MAX=")
-        .u(kLineLimit)
-        .c('\n')
-        .to(&out);
+    // "he  要素数オーバー    MAX=%u\n", the Japanese in Shift-JIS.
+    put<"he  \x97\x76\x91\x66\x90\x94\x83\x49\x81\x5B\x83\x6F\x81\x5B    MAX=%u\n">(&out,
+                                                                                    kLineLimit);
     if (!out.close())
-        return fail("Cannot write file: ", kScratch, 1);
+        return cannot_write(kScratch);
     return 1;
 }
 
@@ -50,24 +61,13 @@ void end_of_run_trace(unsigned int jd_xmax)
     if (run.isTest == 3) {
         std::fputs("# ------------------ main() Pattern1 end file closing ------------------ \n",
                    stdout);
-        Line()
-            .s("# jd_xmax= ")
-            .d(static_cast<int>(jd_xmax))
-            .s(" stepcnt= ")
-            .d(run.stepcnt)
-            .s(" Error(0)\n")
-            .to(stdout);
+        put<"# jd_xmax= %d stepcnt= %d Error(%d)\n">(stdout, static_cast<int>(jd_xmax), run.stepcnt,
+                                                     0);
     }
     if (run.isTest == 1) {
         run.fpw->write(
             "# ------------------ main() Pattern1 end file closing ------------------ \n");
-        Line()
-            .s("#    jd_xmax= ")
-            .d(static_cast<int>(jd_xmax))
-            .s(" stepcnt= ")
-            .d(run.stepcnt)
-            .s(" \n")
-            .to(run.fpw);
+        put<"#    jd_xmax= %d stepcnt= %d \n">(run.fpw, static_cast<int>(jd_xmax), run.stepcnt);
     }
 }
 
@@ -90,9 +90,9 @@ int filter_main(int argc, char** argv)
     static TextIn in;
     static TextOut out;
     if (!in.open(exchange))
-        return fail("Cannot open file: ", kExchange, -1);
+        return cannot_open(kExchange, -1);
     if (!out.open(kScratch))
-        return fail("Cannot open file: ", kScratch, -1);
+        return cannot_open(kScratch, -1);
     run.fp = &in;
     run.fpw = &out;
 
@@ -103,7 +103,7 @@ int filter_main(int argc, char** argv)
     if (run.isTest != 0) {
         jd_xmax = count_records(in);
         if (in.failed() || !in.rewind())
-            return fail("Cannot read file: ", kExchange, 1);
+            return cannot_read(kExchange);
         if (run.isTest == 2)
             std::fputs("#  copyed to JWC_TEMP.$$$ \n", stdout);
         if (jd_xmax > kLineLimit)
@@ -115,12 +115,12 @@ int filter_main(int argc, char** argv)
     std::size_t len;
     if (run.isTest == 0 && in.next(rec, len)) {
         if (!out.open(kScratch))
-            return fail("Cannot open file: ", kScratch, -1);
+            return cannot_open(kScratch, -1);
         return over_limit(out);
     }
     if (in.failed()) {
         out.open(kScratch); // as empty as a counting read would have left it
-        return fail("Cannot read file: ", kExchange, 1);
+        return cannot_read(kExchange);
     }
     // A last line without a line feed must not run into what follows.
     if (out.line_open())
@@ -129,9 +129,9 @@ int filter_main(int argc, char** argv)
     IniZokusei();
     in.close();
     if (!out.close())
-        return fail("Cannot write file: ", kScratch, 1);
+        return cannot_write(kScratch);
 
     if (run.isTest == 0 && !plat_replace(kScratch, exchange))
-        return fail("Cannot open file: ", kExchange, -1);
+        return cannot_open(kExchange, -1);
     return 0;
 }

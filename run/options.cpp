@@ -95,6 +95,6 @@ void opt(const char* arg)
         // Letters without a value echo themselves.
         const char* echo = !legal || letter == 's' || letter == 'u' ? arg + 1 : value;
         std::fputs("# --- command line option ---------------\n", stdout);
-        Line().s("# --- (/").s(echo).s(")\n").to(stdout);
+        put<"# --- (/%s)\n">(stdout, echo);
     }
 }

@@ -6,32 +6,11 @@
 
 void IniZokusei()
 {
-    if (run.MOJIWi > 0) {
-        Line()
-            .s("cn0 ")
-            .f(run.MOJIWi, 2)
-            .c(' ')
-            .f(run.MOJIHi, 2)
-            .c(' ')
-            .f(run.MOJIDi, 2)
-            .c(' ')
-            .d(run.MOJICi)
-            .c('\n')
-            .to(run.fpw);
-    }
+    if (run.MOJIWi > 0)
+        put<"cn0 %.2f %.2f %.2f %d\n">(run.fpw, run.MOJIWi, run.MOJIHi, run.MOJIDi, run.MOJICi);
     if (run.MOJISi != 0 && run.MOJISi <= 10)
-        Line().s("cn").d(run.MOJISi).c('\n').to(run.fpw);
-    Line()
-        .s("lg")
-        .x(static_cast<unsigned>(run.GROUPi))
-        .s("\nly")
-        .x(static_cast<unsigned>(run.LAYERi))
-        .s("\nlt")
-        .d(run.TYPEi)
-        .s("\nlc")
-        .d(run.COLORi)
-        .c('\n')
-        .to(run.fpw);
+        put<"cn%d\n">(run.fpw, run.MOJISi);
+    put<"lg%x\nly%x\nlt%d\nlc%d\n">(run.fpw, run.GROUPi, run.LAYERi, run.TYPEi, run.COLORi);
     if (run.TENSi <= 9)
-        Line().s("pn").d(run.TENSi).c('\n').to(run.fpw);
+        put<"pn%d\n">(run.fpw, run.TENSi);
 }

@@ -1,6 +1,7 @@
 #include "exchange/exchange.h"
 #include "platform/platform.h"
 #include "run/run.h"
+#include "tests/support.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -189,6 +191,66 @@ TEST(LengSen, Distance)
     EXPECT_EQ(LengSen(3, 4, 0, 0), 5.0);
     EXPECT_EQ(LengSen(-1, 7, 2, 3), 5.0);
     EXPECT_EQ(LengSen(2.5, -1, 2.5, -1), 0.0);
+}
+
+} // namespace
+
+namespace {
+
+// The run's own text record is built by hand for speed; it must make the
+// bytes of its format to the last one, whatever the numbers and the text.
+TEST(TextRecord, FastPathMakesTheBytesOfItsFormat)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double values[] = {0.0,
+                             -0.0,
+                             0.0000000005, // a tie at the ninth decimal, as a double just below
+                             0.0000000015,
+                             -0.0000000004,
+                             999999999.9999999995,
+                             9007199254740993.0,
+                             1e300,
+                             -1.7976931348623157e308,
+                             4.9e-324,
+                             123.456789012345,
+                             inf,
+                             -inf,
+                             nan,
+                             -nan};
+    const char* heads[] = {"ch", "c", "", "cX"};
+    const std::string texts[] = {"", "ABC", "\x83\x65\x83\x4c\xb1", std::string(231, 'y'),
+                                 "q\"\\ \t"};
+    for (double v : values) {
+        for (const char* head : heads) {
+            for (const std::string& text : texts) {
+                auto record = [&](bool fast) {
+                    support::Output out;
+                    std::strcpy(run.MOJI_head, head);
+                    std::memcpy(run.ChSTR, text.c_str(), text.size() + 1);
+                    if (fast)
+                        text_record(run.MOJI_head, v, -v, 1.5, v, run.ChSTR);
+                    else
+                        put<kTextRecord>(run.fpw, run.MOJI_head, v, -v, 1.5, v, run.ChSTR);
+                    return out.output();
+                };
+                const std::string fast = record(true);
+                EXPECT_EQ(fast, record(false)) << v << " " << head << "|" << text;
+                EXPECT_EQ(fast.substr(0, std::strlen(head)), head);
+            }
+        }
+    }
+}
+
+// The formatter on its own: every conversion, and pieces longer than a
+// line's chunk go out whole.
+TEST(Format, EveryConversion)
+{
+    Line l;
+    append<"%d|%u|%x|%06x|%s|%c|%.1f|%.3lf|%%|%s">(l, -42, 4294967295u, -1, 255, "ab", 'z', 2.5,
+                                                   -0.0005, std::string_view("n\0l", 3));
+    EXPECT_EQ(std::string(l.data(), l.size()),
+              std::string("-42|4294967295|ffffffff|0000ff|ab|z|2.5|-0.001|%|n\0l", 52));
 }
 
 } // namespace

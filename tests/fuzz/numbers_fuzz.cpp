@@ -182,7 +182,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::snprintf(want, sizeof want, "%d|%u|%0*x", v, static_cast<unsigned>(v), width,
                       static_cast<unsigned>(v));
         Line l;
-        l.d(v).c('|').u(static_cast<unsigned>(v)).c('|').x(static_cast<unsigned>(v), width);
+        if (width == 0)
+            append<"%d|%u|%x">(l, v, static_cast<unsigned>(v), v);
+        else
+            append<"%d|%u|%06x">(l, v, static_cast<unsigned>(v), v);
         if (std::string(l.data(), l.size()) != want)
             finding("%d %u %x", std::to_string(v), want, std::string(l.data(), l.size()));
         break;
