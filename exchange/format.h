@@ -116,7 +116,7 @@ struct Piece {
 // Not constexpr: reaching it while a format is parsed stops the build.
 void malformed_format(const char* why);
 
-consteval Piece conversion(const char* s, std::size_t& i)
+constexpr Piece conversion(const char* s, std::size_t& i)
 {
     Piece p;
     ++i; // the %
@@ -172,7 +172,7 @@ template <std::size_t N> struct Parsed {
     std::size_t args = 0;
 };
 
-template <std::size_t N> consteval Parsed<N> parse(const char (&s)[N])
+template <std::size_t N> constexpr Parsed<N> parse(const char (&s)[N])
 {
     Parsed<N> r;
     std::size_t i = 0;
@@ -196,7 +196,7 @@ template <std::size_t N> consteval Parsed<N> parse(const char (&s)[N])
 
 template <Text F> inline constexpr auto kParsed = parse(F.s);
 
-template <Text F> consteval auto pieces()
+template <Text F> constexpr auto pieces()
 {
     std::array<Piece, kParsed<F>.count> a{};
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -213,7 +213,7 @@ inline constexpr bool
                  std::is_same_v<std::remove_cv_t<std::remove_pointer_t<T>>, unsigned char>);
 
 // Whether an argument of type T is what conversion c takes.
-template <class T> consteval bool fits(Conv c)
+template <class T> constexpr bool fits(Conv c)
 {
     switch (c) {
     case Conv::Int:
@@ -234,7 +234,7 @@ template <class T> consteval bool fits(Conv c)
     return false;
 }
 
-template <Text F, class... A, std::size_t... I> consteval bool all_fit(std::index_sequence<I...>)
+template <Text F, class... A, std::size_t... I> constexpr bool all_fit(std::index_sequence<I...>)
 {
     constexpr std::array<Conv, sizeof...(A)> conv = [] {
         std::array<Conv, sizeof...(A)> c{};

@@ -12,20 +12,20 @@
 namespace {
 
 enum class Kind {
-    Comment,  // "#": copied whatever isHD holds
-    Segment,  // " x1 y1 x2 y2"
-    Bz,       // "bz": copied whatever isHD holds
-    Header,   // "cc", "l" with any other byte: copied while isHD is 1
-    CharSize, // "cnN", "cn0 W H D pen", "cn\""
-    Text,     // "c" with any byte but c, n, i: "ch x y dx dy \"text"
-    Hq,       // answered with "hd"
-    Pick,     // "hpN x y", "hpN+x y", "hpN/x y", "hpN-x y", "hpNch x y", "hpNln x y"
-    Group,    // "lg" hexadecimal
-    Layer,    // "ly" hexadecimal
-    LineType, // "lt" decimal
-    Colour,   // "lc" decimal
-    Pen,      // "pn" hexadecimal
-    Dropped,  // everything else: circles, points, polylines, the host's tables
+    Comment,   // "#": copied whatever isHD holds
+    Segment,   // " x1 y1 x2 y2"
+    Bz,        // "bz": copied whatever isHD holds
+    Attribute, // "cc", "l" with any other byte: copied while isHD is 1
+    CharSize,  // "cnN", "cn0 W H D pen", "cn\""
+    Text,      // "c" with any byte but c, n, i: "ch x y dx dy \"text"
+    Hq,        // answered with "hd"
+    Pick,      // "hpN x y", "hpN+x y", "hpN/x y", "hpN-x y", "hpNch x y", "hpNln x y"
+    Group,     // "lg" hexadecimal
+    Layer,     // "ly" hexadecimal
+    LineType,  // "lt" decimal
+    Colour,    // "lc" decimal
+    Pen,       // "pn" hexadecimal
+    Dropped,   // everything else: circles, points, polylines, the host's tables
 };
 
 struct Form {
@@ -35,10 +35,10 @@ struct Form {
 
 // The forms of one first byte stand together, two-byte forms first.
 constexpr Form kForms[] = {
-    {" ", Kind::Segment},   {"#", Kind::Comment},  {"bz", Kind::Bz},    {"cc", Kind::Header},
-    {"cn", Kind::CharSize}, {"ci", Kind::Dropped}, {"c", Kind::Text},   {"hq", Kind::Hq},
-    {"hp", Kind::Pick},     {"lg", Kind::Group},   {"ly", Kind::Layer}, {"lt", Kind::LineType},
-    {"lc", Kind::Colour},   {"l", Kind::Header},   {"pn", Kind::Pen},
+    {" ", Kind::Segment},   {"#", Kind::Comment},   {"bz", Kind::Bz},    {"cc", Kind::Attribute},
+    {"cn", Kind::CharSize}, {"ci", Kind::Dropped},  {"c", Kind::Text},   {"hq", Kind::Hq},
+    {"hp", Kind::Pick},     {"lg", Kind::Group},    {"ly", Kind::Layer}, {"lt", Kind::LineType},
+    {"lc", Kind::Colour},   {"l", Kind::Attribute}, {"pn", Kind::Pen},
 };
 constexpr std::size_t kFormCount = sizeof kForms / sizeof kForms[0];
 
@@ -168,6 +168,17 @@ void read_char_size(const Fields& f)
         run.MOJISi = run.MOJIS;
 }
 
+// Out of line, so that the traces' formats stay out of the record loop.
+TT_NOINLINE void trace_pick(char form, double px, double py)
+{
+    if (form == ' ')
+        put<"##  hp%d   %.2f %.2f \n">(stdout, run.iPOINT, px, py);
+    else if (form == '/')
+        put<"##  hp%d/  %.2f %.2f \n">(stdout, run.iPOINT, px, py);
+    else if (form == '-')
+        put<"##  hp%d-  %.2f %.2f \n">(stdout, run.iPOINT, px, py);
+}
+
 void read_pick(const Fields& f)
 {
     char form = f.at(3);
@@ -201,14 +212,8 @@ void read_pick(const Fields& f)
     double& px = stored ? run.PX[run.iPOINT] : x;
     double& py = stored ? run.PY[run.iPOINT] : y;
     scan_double(p, f.end, px) && scan_double(p, f.end, py);
-    if (run.isTest == 3) {
-        if (form == ' ')
-            put<"##  hp%d   %.2f %.2f \n">(stdout, run.iPOINT, px, py);
-        else if (form == '/')
-            put<"##  hp%d/  %.2f %.2f \n">(stdout, run.iPOINT, px, py);
-        else if (form == '-')
-            put<"##  hp%d-  %.2f %.2f \n">(stdout, run.iPOINT, px, py);
-    }
+    if (run.isTest == 3)
+        trace_pick(form, px, py);
 }
 
 // Unlike the other kinds, a text takes the whole record: a NUL stops every
@@ -248,7 +253,8 @@ void read_segment(const Fields& f)
         run.stepcnt = 3;
 }
 
-void trace_record(const Fields& f, unsigned int jd_x, unsigned int jd_xmax, unsigned int jd_limit)
+TT_NOINLINE void trace_record(const Fields& f, unsigned int jd_x, unsigned int jd_xmax,
+                              unsigned int jd_limit)
 {
     std::fputs("## ---- JW_PATTERN()  jwc_temp.txt processing --------\n", stdout);
     put<"##  jd_x=%u/%u : jd_x/jd_xmax  jd_limit=%u\n">(stdout, jd_x, jd_xmax, jd_limit);
@@ -274,7 +280,7 @@ int JW_PATTERN(unsigned int jd_xmax, unsigned int jd_limit, TextHandler on_text)
         case Kind::Bz:
             run.fpw->write(rec, len);
             break;
-        case Kind::Header:
+        case Kind::Attribute:
             header_copy(rec, len);
             break;
         case Kind::Segment:

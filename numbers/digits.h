@@ -228,7 +228,8 @@ inline std::uint64_t eight_ascii(std::uint32_t v)
 // above the last eight make one word, the last eight another; the whole
 // part, the first decimals and the last eight go out in stores of eight
 // bytes, each overwriting the spare end of the one before. o needs room
-// for 26. Inlined into format_fixed, where every text's numbers go through.
+// for 26. Inlined into format_fixed; a text's numbers, with nine decimals,
+// go through fixed_nine and put_nine instead.
 TT_INLINE char* put_short(char* o, std::uint64_t q, int decimals)
 {
     auto top = static_cast<std::uint32_t>(q / kPow10[8]);

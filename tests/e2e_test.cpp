@@ -1,16 +1,15 @@
 // End to end: the built program run in a fresh directory per case, with
 // every byte it leaves compared: files, standard output and error, status.
 //
-// A case is a folder of tests/cases: `args` (one argument a line), `in/`
-// (the working directory before the run), `out/` (every entry after it),
-// `stdout`, `stderr` (absent means empty) and `status` (as the host sees it,
-// so -1 for all bits set). Other cases are built below where their files are
-// too large to keep. TEXTTURN_PROGRAM and TEXTTURN_RUNNER (for example
+// The cases are the folders of tests/cases (the README says what a folder
+// holds), and those built below where their files are too large to keep,
+// each read or built only when it runs. TEXTTURN_PROGRAM and TEXTTURN_RUNNER (for example
 // "wine") choose the program, so the same cases check every build.
 // TEXTTURN_TARGET=windows applies the host platform's own rules to a Windows
 // build: its console writes each LF as CR LF, and its file names compare
 // without regard to case (the bytes of every file must still be equal).
 #include "tests/bytes.h"
+#include "tests/run_files.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +20,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sched.h>
 #include <sstream>
@@ -60,7 +60,14 @@ struct Case {
     int status = 0;
 };
 
-void PrintTo(const Case& c, std::ostream* os)
+// A case by its name, read or built when its test runs, so that listing
+// and starting the tests costs nothing.
+struct CaseRef {
+    std::string name;
+    std::function<Case()> make;
+};
+
+void PrintTo(const CaseRef& c, std::ostream* os)
 {
     *os << c.name;
 }
@@ -146,93 +153,120 @@ const char kBlock[] = "lg14\nly14\nlt20\nlc20\n";
 const char kOverLimit[] =
     "he  \x97\x76\x91\x66\x90\x94\x83\x49\x81\x5B\x83\x6F\x81\x5B    MAX=150000\n";
 
-std::vector<Case> built_cases()
+// The tree that a run of `kind` leaves, each file holding what `holds`
+// gives for its role (tests/run_files.txt). A part without an entry is a
+// file the run never made; any other role must have one.
+Tree left_by(const std::string& kind, const std::map<std::string, Entry>& holds)
 {
-    std::vector<Case> v;
-    {
-        // The limit itself still runs; the text is the last record read.
-        Case c{"lines_150000"};
-        std::string in = repeat(" 1 2 3 4\n", 149999) + kText;
-        c.in[kHostName] = {Entry::File, crlf(in)};
-        c.out[kExchangeName] = {Entry::File, crlf(std::string(kTurned) + kBlock)};
-        v.push_back(c);
+    Tree t;
+    for (const run_files::File& f : run_files::of(kind)) {
+        auto it = holds.find(f.holds);
+        if (it != holds.end())
+            t[f.name] = it->second;
+        else if (f.holds != "part")
+            ADD_FAILURE() << "nothing given for " << f.name << " (" << f.holds << ")";
     }
-    {
-        Case c{"lines_150001"};
-        std::string in = crlf(repeat(" 1 2 3 4\n", 150000) + kText);
-        c.in[kHostName] = {Entry::File, in};
-        c.out[kExchangeName] = {Entry::File, in};
-        c.out[kScratchName] = {Entry::File, crlf(kOverLimit)};
-        c.status = 1;
-        v.push_back(c);
+    return t;
+}
+
+Entry file(const std::string& bytes)
+{
+    return {Entry::File, bytes};
+}
+
+std::vector<CaseRef> built_cases()
+{
+    std::vector<CaseRef> v;
+    // The limit itself still runs; the text is the last record read.
+    v.push_back({"lines_150000", [] {
+                     Case c{"lines_150000"};
+                     std::string in = repeat(" 1 2 3 4\n", 149999) + kText;
+                     c.in[kHostName] = file(crlf(in));
+                     c.out = left_by("handed_back",
+                                     {{"output", file(crlf(std::string(kTurned) + kBlock))}});
+                     return c;
+                 }});
+    v.push_back(
+        {"lines_150001", [] {
+             Case c{"lines_150001"};
+             std::string in = crlf(repeat(" 1 2 3 4\n", 150000) + kText);
+             c.in[kHostName] = file(in);
+             c.out = left_by("stopped", {{"host", file(in)}, {"part", file(crlf(kOverLimit))}});
+             c.status = 1;
+             return c;
+         }});
+    // At trace level 0 the records are counted while they are copied:
+    // megabytes of output already on disk must still give way to the
+    // over-limit line. At other levels a count comes first.
+    for (const char* level : {"", "/t1"}) {
+        std::string name = *level ? "over_limit_counted_first" : "over_limit_after_much_output";
+        v.push_back(
+            {name, [name, level] {
+                 Case c{name};
+                 std::string in = crlf(repeat("# copied\n", 150001));
+                 if (*level)
+                     c.args.push_back(level);
+                 c.in[kHostName] = file(in);
+                 c.out = left_by("stopped", {{"host", file(in)}, {"part", file(crlf(kOverLimit))}});
+                 c.status = 1;
+                 return c;
+             }});
     }
-    {
-        // At trace level 0 the records are counted while they are copied:
-        // megabytes of output already on disk must still give way to the
-        // over-limit line. At other levels a count comes first.
-        std::string in = crlf(repeat("# copied\n", 150001));
-        for (const char* level : {"", "/t1"}) {
-            Case c{*level ? "over_limit_counted_first" : "over_limit_after_much_output"};
-            if (*level)
-                c.args.push_back(level);
-            c.in[kHostName] = {Entry::File, in};
-            c.out[kExchangeName] = {Entry::File, in};
-            c.out[kScratchName] = {Entry::File, crlf(kOverLimit)};
-            c.status = 1;
-            v.push_back(c);
-        }
-    }
-    {
-        // Long lines count by records: 75000 lines of 300 bytes are 150000.
-        Case c{"long_lines_at_limit"};
-        std::string in = crlf(repeat(std::string(300, 'z') + "\n", 75000));
-        c.in[kHostName] = {Entry::File, in};
-        c.out[kExchangeName] = {Entry::File, crlf(kBlock)};
-        v.push_back(c);
-        Case d{"long_lines_over_limit"};
-        d.in[kHostName] = {Entry::File, in + "z\r\n"};
-        d.out[kExchangeName] = {Entry::File, in + "z\r\n"};
-        d.out[kScratchName] = {Entry::File, crlf(kOverLimit)};
-        d.status = 1;
-        v.push_back(d);
-    }
-    {
-        // The writer's buffer fills many times: the first failed write comes
-        // in the middle of the run, not at its close.
-        Case c{"full_device_mid_run"};
-        std::string in = crlf(repeat("# a comment the output keeps\n", 5000) + kText);
-        c.in[kHostName] = {Entry::File, in};
-        c.in[kScratchName] = {Entry::Link, "/dev/full"};
-        c.out[kExchangeName] = {Entry::File, in};
-        c.out[kScratchName] = {Entry::Link, "/dev/full"};
-        c.out_stderr = "Cannot write file: JWC_TEMP.$$$ \n";
-        c.status = 1;
-        v.push_back(c);
-    }
-    {
-        // An earlier run's scratch file, longer than this run's output, must
-        // not show through at its end.
-        Case c{"stale_scratch_longer_than_the_output"};
-        c.in[kHostName] = {Entry::File, crlf(kText)};
-        c.in[kScratchName] = {Entry::File, crlf(repeat(kTurned, 3000))};
-        c.out[kExchangeName] = {Entry::File, crlf(std::string(kTurned) + kBlock)};
-        v.push_back(c);
-    }
+    // Long lines count by records: 75000 lines of 300 bytes are 150000.
+    auto long_lines = [] { return crlf(repeat(std::string(300, 'z') + "\n", 75000)); };
+    v.push_back({"long_lines_at_limit", [long_lines] {
+                     Case c{"long_lines_at_limit"};
+                     c.in[kHostName] = file(long_lines());
+                     c.out = left_by("handed_back", {{"output", file(crlf(kBlock))}});
+                     return c;
+                 }});
+    v.push_back(
+        {"long_lines_over_limit", [long_lines] {
+             Case c{"long_lines_over_limit"};
+             std::string in = long_lines() + "z\r\n";
+             c.in[kHostName] = file(in);
+             c.out = left_by("stopped", {{"host", file(in)}, {"part", file(crlf(kOverLimit))}});
+             c.status = 1;
+             return c;
+         }});
+    // The writer's buffer fills many times: the first failed write comes
+    // in the middle of the run, not at its close.
+    v.push_back({"full_device_mid_run", [] {
+                     Case c{"full_device_mid_run"};
+                     std::string in = crlf(repeat("# a comment the output keeps\n", 5000) + kText);
+                     const Entry full{Entry::Link, "/dev/full"};
+                     c.in[kHostName] = file(in);
+                     c.in[kScratchName] = full;
+                     c.out = left_by("stopped", {{"host", file(in)}, {"part", full}});
+                     c.out_stderr = "Cannot write file: JWC_TEMP.$$$ \n";
+                     c.status = 1;
+                     return c;
+                 }});
+    // An earlier run's scratch file, longer than this run's output, must
+    // not show through at its end.
+    v.push_back({"stale_scratch_longer_than_the_output", [] {
+                     Case c{"stale_scratch_longer_than_the_output"};
+                     c.in[kHostName] = file(crlf(kText));
+                     c.in[kScratchName] = file(crlf(repeat(kTurned, 3000)));
+                     c.out = left_by("handed_back",
+                                     {{"output", file(crlf(std::string(kTurned) + kBlock))}});
+                     return c;
+                 }});
     return v;
 }
 
 // The case folders, read when the tests run: CTest runs each folder's case
 // by name (tests/CMakeLists.txt), so that a new folder needs no rebuild.
-std::vector<Case> folder_cases()
+std::vector<CaseRef> folder_cases()
 {
-    std::vector<Case> v;
+    std::vector<CaseRef> v;
     std::vector<fs::path> dirs;
     for (const auto& e : fs::directory_iterator(TEXTTURN_CASES))
         if (e.is_directory())
             dirs.push_back(e.path());
     std::sort(dirs.begin(), dirs.end());
     for (const auto& d : dirs)
-        v.push_back(load(d));
+        v.push_back({d.filename().string(), [d] { return load(d); }});
     return v;
 }
 
@@ -348,11 +382,26 @@ Tree case_blind(const Tree& t)
     return r;
 }
 
-class EndToEnd : public ::testing::TestWithParam<Case> {};
+// Every entry of `want` in `got` with the same bytes, and no other.
+void expect_tree(const Tree& want, const Tree& got)
+{
+    for (const auto& [name, e] : want) {
+        auto it = got.find(name);
+        if (it == got.end())
+            ADD_FAILURE() << "missing afterwards: " << name;
+        else if (!(it->second == e))
+            ADD_FAILURE() << "differs: " << name << "\n" << difference(e.data, it->second.data);
+    }
+    for (const auto& [name, e] : got)
+        if (want.count(name) == 0)
+            ADD_FAILURE() << "left behind unexpectedly: " << name;
+}
+
+class EndToEnd : public ::testing::TestWithParam<CaseRef> {};
 
 TEST_P(EndToEnd, LeavesExactlyTheExpectedBytes)
 {
-    const Case& c = GetParam();
+    const Case c = GetParam().make();
     char tmpl[] = "/tmp/textturn-e2e-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     fs::path root = tmpl;
@@ -375,21 +424,12 @@ TEST_P(EndToEnd, LeavesExactlyTheExpectedBytes)
     EXPECT_EQ(r.status, c.status & 0xff) << "exit status";
     EXPECT_TRUE(r.out == want_out) << "standard output\n" << difference(want_out, r.out);
     EXPECT_TRUE(r.err == want_err) << "standard error\n" << difference(want_err, r.err);
-    for (const auto& [name, e] : want) {
-        auto it = got.find(name);
-        if (it == got.end())
-            ADD_FAILURE() << "missing afterwards: " << name;
-        else if (!(it->second == e))
-            ADD_FAILURE() << "differs: " << name << "\n" << difference(e.data, it->second.data);
-    }
-    for (const auto& [name, e] : got)
-        if (want.count(name) == 0)
-            ADD_FAILURE() << "left behind unexpectedly: " << name;
+    expect_tree(want, got);
     if (!HasFailure())
         fs::remove_all(root);
 }
 
-std::string case_name(const ::testing::TestParamInfo<Case>& i)
+std::string case_name(const ::testing::TestParamInfo<CaseRef>& i)
 {
     return i.param.name;
 }
@@ -483,6 +523,36 @@ class Fault : public ::testing::Test {
     std::vector<fs::path> mounts_;
 };
 
+// The name of the file that holds `role` after a run of `kind`.
+std::string name_of(const std::string& kind, const std::string& role)
+{
+    for (const run_files::File& f : run_files::of(kind))
+        if (f.holds == role)
+            return f.name;
+    ADD_FAILURE() << "no file holds " << role << " after a run of the kind " << kind;
+    return "";
+}
+
+// Whether `got` is what a run of `kind` may leave: each file whose role
+// `holds` gives, with those bytes; each other file of the kind, with any
+// bytes or none at all; and nothing else.
+bool left_as(const Tree& got, const std::string& kind, const std::map<std::string, Entry>& holds)
+{
+    std::size_t seen = 0;
+    for (const run_files::File& f : run_files::of(kind)) {
+        auto it = got.find(f.name);
+        auto role = holds.find(f.holds);
+        if (role == holds.end()) {
+            seen += it != got.end();
+            continue;
+        }
+        if (it == got.end() || !(it->second == role->second))
+            return false;
+        ++seen;
+    }
+    return seen == got.size();
+}
+
 // The names and sizes in a directory, for a failure message.
 std::string listing(const Tree& t)
 {
@@ -513,8 +583,7 @@ TEST_F(Fault, ReadOnlyWorkingDirectoryKeepsTheDrawing)
     Result r = run_in(work_, {});
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(r.err, "Cannot open file: JWC_TEMP.$$$ \n");
-    Tree want{{kHostName, {Entry::File, host}}};
-    EXPECT_TRUE(read_tree(work_) == want) << listing(read_tree(work_));
+    expect_tree(left_by("untaken", {{"host", file(host)}}), read_tree(work_));
 }
 
 // The upper-case name taken by a folder beside the host's lower-case file, as
@@ -544,9 +613,11 @@ TEST_F(Fault, FailedReplacementKeepsTheDrawingAndTheOutput)
         GTEST_SKIP() << why;
     const std::string host = large_selection(3000);
     const std::string output = complete_output(host);
-    for (const char* name : {kExchangeName, kHostName}) {
-        SCOPED_TRACE(name);
-        fs::path dir = root_ / name;
+    // The kept output stands beside the host's file under either name.
+    for (const char* kind : {"kept", "untaken"}) {
+        SCOPED_TRACE(kind);
+        const std::string name = name_of(kind, "host");
+        fs::path dir = root_ / kind;
         fs::create_directories(dir);
         spill(dir / name, host);
         ASSERT_TRUE(mounted((dir / name).c_str(), dir / name, nullptr, MS_BIND));
@@ -554,10 +625,9 @@ TEST_F(Fault, FailedReplacementKeepsTheDrawingAndTheOutput)
         Result r = run_in(dir, {});
         EXPECT_EQ(r.status, 255);
         EXPECT_EQ(r.err, "Cannot open file: JWC_TEMP.TXT \n");
-        Tree got = read_tree(dir);
-        EXPECT_TRUE(got[name].data == host) << difference(host, got[name].data);
-        EXPECT_TRUE(got[kScratchName].data == output) << difference(output, got[kScratchName].data);
-        EXPECT_EQ(got.size(), 2u) << listing(got);
+        expect_tree(
+            left_by(kind, {{"host", file(host)}, {"output", file(output)}, {"part", file(output)}}),
+            read_tree(dir));
     }
 }
 
@@ -580,48 +650,132 @@ TEST_F(Fault, FileSystemFullPartWayKeepsTheDrawing)
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "Cannot write file: JWC_TEMP.$$$ \n");
     Tree got = read_tree(work_);
-    EXPECT_TRUE(got[kExchangeName].data == host) << difference(host, got[kExchangeName].data);
-    EXPECT_GT(got[kScratchName].data.size(), 0u) << "the output never reached the disk";
-    EXPECT_LT(got[kScratchName].data.size(), output.size());
-    EXPECT_EQ(got.size(), 2u) << listing(got);
+    EXPECT_TRUE(left_as(got, "stopped", {{"host", file(host)}})) << listing(got);
+    const std::string part = got[name_of("stopped", "part")].data;
+    EXPECT_GT(part.size(), 0u) << "the output never reached the disk";
+    EXPECT_LT(part.size(), output.size());
 }
 
 // ---- Killed -------------------------------------------------------------------
 
-// The system calls that can change what a directory holds. Between two of
-// them the files stand still, so a kill at the entry of each one, and a run
-// to the end, show every state that a kill at any moment can leave.
+// Every system call that the program, its loader and the sanitizers'
+// runtime make, by what it can do to the files of a directory. Between two
+// that can change them the files stand still, so a kill at the entry of
+// each such call, and a run to the end, show every state that a kill at any
+// moment can leave. A call in neither list fails the test by its name: it
+// may be a new kind of file step that must be stopped at.
+// By name, so that one list holds on every CPU: a name that a CPU lacks
+// never matches there.
+const char* const kChangesNoFile[] = {
+    "access",
+    "arch_prctl",
+    "brk",
+    "clock_gettime",
+    "clock_nanosleep",
+    "clone",
+    "clone3",
+    "close",
+    "execve",
+    "exit",
+    "exit_group",
+    "faccessat",
+    "faccessat2",
+    "fcntl",
+    "fdatasync",
+    "fstat",
+    "fsync",
+    "futex",
+    "getcwd",
+    "getdents64",
+    "getegid",
+    "geteuid",
+    "getgid",
+    "getpid",
+    "getppid",
+    "getrandom",
+    "getrlimit",
+    "gettid",
+    "getuid",
+    "ioctl",
+    "lseek",
+    "lstat",
+    "madvise",
+    "mmap",
+    "mprotect",
+    "mremap",
+    "munmap",
+    "nanosleep",
+    "newfstatat",
+    "personality",
+    "prctl",
+    "pread64",
+    "prlimit64",
+    "read",
+    "readlink",
+    "readlinkat",
+    "readv",
+    "rseq",
+    "rt_sigaction",
+    "rt_sigprocmask",
+    "sched_getaffinity",
+    "sched_yield",
+    "set_robust_list",
+    "set_tid_address",
+    "setrlimit",
+    "sigaltstack",
+    "stat",
+    "statx",
+    "sysinfo",
+    "uname",
+    "wait4",
+};
+
+// These change files; an open only when it may write.
+const char* const kChangesFiles[] = {
+    "chmod",   "chown",    "copy_file_range", "creat",    "fallocate", "fchmod",   "fchmodat",
+    "fchown",  "fchownat", "ftruncate",       "link",     "linkat",    "mkdir",    "mkdirat",
+    "mknod",   "mknodat",  "msync",           "open",     "openat",    "openat2",  "pwrite64",
+    "pwritev", "pwritev2", "rename",          "renameat", "renameat2", "rmdir",    "sendfile",
+    "splice",  "symlink",  "symlinkat",       "truncate", "unlink",    "unlinkat", "utimensat",
+    "write",   "writev",
+};
+
+struct SyscallName {
+    long nr;
+    const char* name;
+};
+const SyscallName kSyscallNames[] = {
+#include "syscall_names.inc"
+};
+
+std::string syscall_name(unsigned long long nr)
+{
+    for (const SyscallName& n : kSyscallNames)
+        if (static_cast<unsigned long long>(n.nr) == nr)
+            return n.name;
+    return "number " + std::to_string(nr);
+}
+
+bool listed(const char* const* list, std::size_t n, const std::string& name)
+{
+    return std::find_if(list, list + n, [&](const char* l) { return name == l; }) != list + n;
+}
+
 bool changes_files(const __ptrace_syscall_info& s)
 {
+    const std::string name = syscall_name(s.entry.nr);
     const auto writes = static_cast<unsigned long long>(O_WRONLY | O_RDWR | O_CREAT | O_TRUNC);
-    switch (s.entry.nr) {
-    case SYS_openat:
+    if (name == "openat")
         return (s.entry.args[2] & writes) != 0;
-#ifdef SYS_open
-    case SYS_open:
+    if (name == "open")
         return (s.entry.args[1] & writes) != 0;
-#endif
-#ifdef SYS_creat
-    case SYS_creat:
-#endif
-#ifdef SYS_rename
-    case SYS_rename:
-#endif
-#ifdef SYS_unlink
-    case SYS_unlink:
-#endif
-    case SYS_renameat:
-    case SYS_renameat2:
-    case SYS_unlinkat:
-    case SYS_write:
-    case SYS_writev:
-    case SYS_pwrite64:
-    case SYS_ftruncate:
-    case SYS_truncate:
+    if (listed(kChangesFiles, std::size(kChangesFiles), name))
         return true;
-    default:
+    if (listed(kChangesNoFile, std::size(kChangesNoFile), name))
         return false;
-    }
+    ADD_FAILURE() << "a system call that the kill test does not know: " << name
+                  << "; list it with the calls that change files or with those that do not";
+    return true;
 }
 
 // Runs the program in `dir` under ptrace and kills it with SIGKILL at the
@@ -697,14 +851,10 @@ TEST_F(Fault, KilledAnywhereLeavesTheDrawingOrTheWholeOutput)
         spill(work_ / kHostName, host);
         run_killed_at(work_, stop);
         Tree got = read_tree(work_);
-        Tree rest = got;
-        rest.erase(kScratchName); // any part of the output, or none
-        const Tree host_upper{{kExchangeName, {Entry::File, host}}};
-        const Tree host_lower{{kHostName, {Entry::File, host}}};
-        const Tree handed_back{{kExchangeName, {Entry::File, output}}};
-        if (got == handed_back)
+        if (left_as(got, "handed_back", {{"output", file(output)}}))
             ++whole_output;
-        else if (rest == host_upper || rest == host_lower)
+        else if (left_as(got, "stopped", {{"host", file(host)}}) ||
+                 left_as(got, "untaken", {{"host", file(host)}}))
             ++drawing;
         else
             ADD_FAILURE() << "killed at change " << stop << " of " << calls << ", left:\n"

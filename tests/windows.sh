@@ -122,14 +122,41 @@ lock_case() {
     (cd "$case" && wine "$hold" "$4" "$5" "$6" "$7" "$exe" >"$case.report" 2>"$case.stderr" || true)
     echo "$1: $(grep '^hold:' "$case.report" | tr '\n' ' ')"
 }
-# Exactly the one file, the expected output, under the upper-case name
-# (Wine, like Windows, compares names without regard to case).
+# left_as KIND DIR ROLE=FILE...: DIR holds exactly the files that a run of
+# KIND leaves (tests/run_files.txt), whatever their number or order, names
+# compared without regard to case as Wine and Windows compare them. A file
+# whose role is given holds the bytes of FILE, or is absent for "-"; a part
+# that is not given may hold anything, or be absent.
+left_as() {
+    local kind=$1 dir=$2 arg k name holds _ found given seen=0
+    shift 2
+    declare -A want=()
+    for arg in "$@"; do want[${arg%%=*}]=${arg#*=}; done
+    while read -r k name holds _; do
+        [ "$k" = "$kind" ] || continue
+        found=$(ls -A "$dir" | awk -v n="$name" 'tolower($0) == tolower(n)')
+        given=${want[$holds]-}
+        if [ -z "$given" ] && [ "$holds" != part ]; then
+            echo "left_as: nothing given for $name ($holds)" >&2
+            return 1
+        fi
+        if [ -z "$found" ]; then
+            [ "$given" = - ] || [ -z "$given" ] || { echo "missing: $name" >&2; return 1; }
+            continue
+        fi
+        seen=$((seen + 1))
+        [ "$given" != - ] || { echo "left behind: $found" >&2; return 1; }
+        [ -z "$given" ] || cmp "$dir/$found" "$given" || return 1
+    done <"$top/tests/run_files.txt"
+    [ "$(ls -A "$dir" | wc -l)" = "$seen" ] ||
+        { echo "left other files: $(ls -A "$dir" | tr '\n' ' ')" >&2; return 1; }
+}
+# The run went through: the expected output handed back.
 handed_back() {
     grep -q '^hold: held' "$case.report"
     grep -q '^hold: status 0 ' "$case.report"
     [ ! -s "$case.stderr" ]
-    [ "$(ls "$case" | tr a-z A-Z)" = JWC_TEMP.TXT ]
-    cmp "$case"/* "$1"
+    left_as handed_back "$case" output="$1"
 }
 small=$(expected small samples/jwc_temp.txt)
 large=$(expected large "$work/large.txt")
@@ -155,12 +182,10 @@ for share in read none; do
     lock_case "exchange-$share-whole-run" samples/jwc_temp.txt 0 JWC_TEMP.TXT 60000 $share before
     grep -q '^hold: status -1 ' "$case.report"
     [ "$(tr -d '\r' <"$case.stderr")" = "Cannot open file: JWC_TEMP.TXT " ]
-    cmp "$case/jwc_temp.txt" samples/jwc_temp.txt
     if [ $share = read ]; then
-        [ "$(ls "$case" | tr '\n' ' ')" = 'JWC_TEMP.$$$ jwc_temp.txt ' ]
-        cmp "$case/JWC_TEMP.\$\$\$" "$small"
+        left_as untaken "$case" host=samples/jwc_temp.txt part="$small"
     else
-        [ "$(ls "$case")" = jwc_temp.txt ]
+        left_as untaken "$case" host=samples/jwc_temp.txt part=-
     fi
 done
 

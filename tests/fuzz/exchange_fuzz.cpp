@@ -1,7 +1,8 @@
 // Arbitrary bytes as the host's exchange file, through the whole run in a
 // directory of its own. Beyond what the sanitizers see, every run must leave
-// the host's file exactly as written (a dry run) or replaced by an output
-// that ends in the restore block, and no other file than the scratch file;
+// exactly the files that tests/run_files.txt lists for its kind: the host's
+// file as written beside the output (a dry run), or the output handed back,
+// an output that ends in the restore block;
 // and a file without a CR of its own must give the same output whether its
 // lines end in CR LF or in LF.
 //
@@ -17,6 +18,7 @@
 //                  no /p, so the default
 #include "run/run.h"
 #include "tests/bytes.h"
+#include "tests/run_files.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +29,7 @@
 #include <set>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -42,10 +45,17 @@ std::string work_path;
 int work_dir = -1;
 int fuzzer_dir = -1;
 
+// What a complete run and a dry run leave, read once.
+std::vector<run_files::File> handed_back;
+std::vector<run_files::File> kept;
+
 void remove_work_dir()
 {
     for (const char* n : kNames)
         unlinkat(work_dir, n, 0);
+    for (const auto* kind : {&handed_back, &kept})
+        for (const run_files::File& f : *kind)
+            unlinkat(work_dir, f.name.c_str(), 0);
     rmdir(work_path.c_str());
 }
 
@@ -126,6 +136,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (work_dir < 0 || fuzzer_dir < 0)
         finding("no working directory");
     std::atexit(remove_work_dir);
+    handed_back = run_files::of("handed_back");
+    kept = run_files::of("kept");
     fillers[1] = filler('z');
     fillers[2] = filler('#');
     return 0;
@@ -140,6 +152,9 @@ std::string run_over(const std::string& host, unsigned mode, int angle)
     const int trace = (mode >> 3) & 7;
     for (const char* n : kNames)
         unlink(n);
+    for (const auto* kind : {&handed_back, &kept})
+        for (const run_files::File& f : *kind)
+            unlink(f.name.c_str());
     spill((mode & 64) != 0 ? kExchangeName : kHostName, host);
     if ((mode & 128) != 0)
         spill(kScratchName, "stale\r\n");
@@ -155,23 +170,21 @@ std::string run_over(const std::string& host, unsigned mode, int angle)
 
     if (status != 0)
         finding("a run over a readable file in a writable directory failed");
-    const std::set<std::string> left = entries();
-    const std::string exchange = slurp(kExchangeName);
-    if (trace == 0 || trace == 7) {
-        if (left != std::set<std::string>{kExchangeName})
-            finding("a complete run left other files than the exchange file");
-        if (!ends_in_restore_block(exchange))
-            finding("the handed-back output does not end in the restore block");
-        return exchange;
+    std::set<std::string> listed;
+    std::string output;
+    for (const run_files::File& f : trace == 0 || trace == 7 ? handed_back : kept) {
+        listed.insert(f.name);
+        const std::string bytes = slurp(f.name.c_str());
+        if (f.holds == "host" && bytes != host)
+            finding("a run changed the host's file");
+        if (f.holds == "output")
+            output = bytes;
     }
-    if (left != std::set<std::string>{kExchangeName, kScratchName})
-        finding("a dry run left other files than the exchange and scratch files");
-    if (exchange != host)
-        finding("a dry run changed the host's file");
-    std::string scratch = slurp(kScratchName);
-    if (!ends_in_restore_block(scratch))
-        finding("the scratch file does not end in the restore block");
-    return scratch;
+    if (entries() != listed)
+        finding("a run left other files than its kind's");
+    if (!ends_in_restore_block(output))
+        finding("the output does not end in the restore block");
+    return output;
 }
 
 } // namespace
