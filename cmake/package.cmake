@@ -1,6 +1,6 @@
 # The distributable zip of the Windows build, named with the version: the
-# .exe, its usage text in English and in Japanese, the licence and the change
-# log, every text in UTF-8 with a BOM and CR LF line ends, as Notepad reads
+# .exe, its usage text in English and in Japanese, the licence, the change
+# log and the picture of three turns (turn.svg), every text in UTF-8 with a BOM and CR LF line ends, as Notepad reads
 # them. Beside it, its SHA-256 in the form sha256sum -c reads.
 #   cd build-windows && cpack -G ZIP
 install(TARGETS textturn RUNTIME DESTINATION .)
@@ -17,6 +17,8 @@ textturn_text(docs/USAGE-windows.txt USAGE.txt)
 textturn_text(docs/USAGE-windows-ja.txt USAGE-ja.txt)
 textturn_text(LICENSE LICENSE.txt)
 textturn_text(CHANGELOG.md CHANGELOG.txt)
+# The picture of three turns, for any browser.
+install(FILES docs/turn.svg DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME textturn)

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds the filter and runs it on the sample selection in a scratch folder,
-# showing the exchange file before and after (Shift-JIS shown as UTF-8).
+# showing the exchange file before and after (Shift-JIS shown as UTF-8), and
+# draws the run as a picture beside them.
 set -e
 top=$(cd "$(dirname "$0")/.." && pwd)
 cmake -S "$top" -B "$top/build" -G Ninja >/dev/null
@@ -14,3 +15,6 @@ status=0
 "$top/build/textturn" || status=$?
 echo "--- exit status $status; JWC_TEMP.TXT as the host reads it back:"
 iconv -f CP932 -t UTF-8 JWC_TEMP.TXT | tr -d '\r'
+cp "$top/samples/jwc_temp.txt" sample.txt
+python3 "$top/tools/picture.py" -o picture.svg sample.txt JWC_TEMP.TXT
+echo "--- the run drawn: $work/picture.svg (any browser shows it)"

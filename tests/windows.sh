@@ -30,7 +30,8 @@ dir=$work/$package
 exe=$dir/textturn.exe
 held=$(cd "$dir" && ls | tr '\n' ' ')
 echo "the zip holds: $held"
-[ "$held" = "CHANGELOG.txt LICENSE.txt USAGE-ja.txt USAGE.txt textturn.exe " ]
+[ "$held" = "CHANGELOG.txt LICENSE.txt USAGE-ja.txt USAGE.txt textturn.exe turn.svg " ]
+cmp "$dir/turn.svg" docs/turn.svg
 # Notepad's own: UTF-8 with a BOM, every line ended by CR LF.
 for t in CHANGELOG.txt LICENSE.txt USAGE-ja.txt USAGE.txt; do
     [ "$(head -c 3 "$dir/$t" | od -An -tx1 | tr -d ' ')" = efbbbf ] ||
@@ -45,6 +46,7 @@ for t in CHANGELOG.txt LICENSE.txt USAGE-ja.txt USAGE.txt; do
         { echo "$t: does not name version $version" >&2; exit 1; }
 done
 grep -q CHANGELOG.txt "$dir/USAGE.txt" && grep -q CHANGELOG.txt "$dir/USAGE-ja.txt"
+grep -q turn.svg "$dir/USAGE.txt" && grep -q turn.svg "$dir/USAGE-ja.txt"
 
 echo "== the version resource and the manifest of textturn.exe"
 rc=$(x86_64-w64-mingw32-windres -i "$exe" -O rc)

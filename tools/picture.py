@@ -1,0 +1,255 @@
+#!/usr/bin/env python3
+"""A picture of a run: the exchange file as the host wrote it and as the
+filter handed it back, drawn together as one SVG file.
+
+    tools/picture.py [-o PICTURE.svg] IN OUT [IN OUT ...]
+
+Each pair of files is one panel, side by side: the input's line segments,
+circles and points thin and grey; each text before the turn dashed and grey
+along its baseline, and after it in colour; the pick as a cross; the three
+anchors of each text as dots, the one it turned about ringed. The y axis
+points up, as in the CAD program. Only the records it draws are read.
+"""
+
+import math
+import os
+import sys
+import xml.sax.saxutils
+
+PANEL = 300.0  # the width of a panel's drawing, in SVG units
+MARGIN = 40.0
+CAPTION = 34.0
+FONTS = "'Noto Sans CJK JP', 'Yu Gothic', 'Meiryo', 'Hiragino Sans', 'IPAexGothic', sans-serif"
+ANCHORS = ("start", "middle", "end")
+
+
+class NotExchange(Exception):
+    pass
+
+
+def numbers(text, count):
+    """The first `count` numbers of a record, or None when they are not all
+    there."""
+    words = text.split()
+    try:
+        return [float(w) for w in words[:count]] if len(words) >= count else None
+    except ValueError:
+        return None
+
+
+def is_text(rec):
+    return len(rec) >= 2 and rec[0] == "c" and rec[1] not in "cni"
+
+
+def read_exchange(path):
+    """The records that the picture draws: segments, circles, points, texts
+    and the pick."""
+    try:
+        with open(path, "rb") as f:
+            raw = f.read()
+    except OSError as e:
+        raise NotExchange("cannot read %s: %s" % (path, e.strerror or e))
+    if b"\0" in raw:
+        raise NotExchange("%s is not an exchange file" % path)
+    lines = [l for l in raw.decode("cp932", errors="replace").replace("\r\n", "\n").split("\n")]
+    known = 0
+    drawing = {"segments": [], "circles": [], "points": [], "texts": [], "pick": None}
+    for rec in lines:
+        if rec == "":
+            continue
+        if rec[0] in "# bchlpz":
+            known += 1
+        if rec[0] == " ":
+            v = numbers(rec, 4)
+            if v:
+                drawing["segments"].append(v)
+        elif rec.startswith("ci"):
+            v = numbers(rec[2:], 3)
+            if v:
+                drawing["circles"].append(v)
+        elif rec.startswith("pt"):
+            v = numbers(rec[2:], 2)
+            if v:
+                drawing["points"].append(v)
+        elif rec.startswith("hp") and rec[3:5] in ("ch", "ln"):
+            v = numbers(rec[5:], 2)
+            if v:
+                drawing["pick"] = v
+        elif is_text(rec):
+            quote = rec.find('"')
+            v = numbers(rec[2:quote] if quote >= 0 else rec[2:], 4)
+            if v:
+                drawing["texts"].append((v, rec[quote + 1:] if quote >= 0 else ""))
+    nonblank = sum(1 for l in lines if l.strip())
+    if nonblank == 0 or known * 2 < nonblank:
+        raise NotExchange("%s is not an exchange file" % path)
+    return drawing
+
+
+def anchors(t):
+    (x, y, dx, dy) = t
+    return [(x, y), (x + dx / 2, y + dy / 2), (x + dx, y + dy)]
+
+
+def turned_about(before, after):
+    """The anchor that kept its place: the one nearest its old place."""
+    old = anchors(before)
+    new = anchors(after)
+    return min(range(3), key=lambda i: math.hypot(old[i][0] - new[i][0], old[i][1] - new[i][1]))
+
+
+def turn_degrees(pairs):
+    for before, after, anchor in pairs:
+        if math.hypot(before[2], before[3]) > 0:
+            d = math.degrees(math.atan2(after[3], after[2]) - math.atan2(before[3], before[2]))
+            d = (d + 180.0) % 360.0 - 180.0
+            return -d if anchor == 2 else d
+    return None
+
+
+def fmt(v):
+    return ("%.2f" % v).rstrip("0").rstrip(".")
+
+
+def panel(inp, out, in_name, out_name, left):
+    """One panel's SVG elements, its width and its height."""
+    pick = inp["pick"] or [0.0, 0.0]
+    # The filter writes the texts it turns in the input's order.
+    pairs = []
+    outs = list(out["texts"])
+    for (t, s) in inp["texts"]:
+        k = next((i for i, (_, o) in enumerate(outs) if o == s), None)
+        if k is not None:
+            after = outs.pop(k)[0]
+            pairs.append((t, after, turned_about(t, after), s))
+        else:
+            pairs.append((t, None, None, s))
+
+    xs, ys = [pick[0]], [pick[1]]
+    for s in inp["segments"]:
+        xs += [s[0], s[2]]
+        ys += [s[1], s[3]]
+    for c in inp["circles"]:
+        xs += [c[0] - abs(c[2]), c[0] + abs(c[2])]
+        ys += [c[1] - abs(c[2]), c[1] + abs(c[2])]
+    for p in inp["points"]:
+        xs.append(p[0])
+        ys.append(p[1])
+    for t, after, _, _ in pairs:
+        for a in anchors(t) + (anchors(after) if after else []):
+            xs.append(a[0])
+            ys.append(a[1])
+    xs = [v for v in xs if math.isfinite(v)]
+    ys = [v for v in ys if math.isfinite(v)]
+    x0, x1, y0, y1 = min(xs), max(xs), min(ys), max(ys)
+    span = max(x1 - x0, y1 - y0, 1e-9)
+    scale = PANEL / span
+    width = (x1 - x0) * scale + 2 * MARGIN
+    width = max(width, PANEL * 0.6)
+    height = (y1 - y0) * scale + 2 * MARGIN
+    ox = left + (width - (x1 - x0) * scale) / 2
+
+    def at(x, y):
+        return (ox + (x - x0) * scale, MARGIN + (y1 - y) * scale)
+
+    e = []
+    grey = 'stroke="#9a9a9a" stroke-width="0.8" fill="none"'
+    for s in inp["segments"]:
+        (a, b), (c, d) = at(s[0], s[1]), at(s[2], s[3])
+        e.append('<line x1="%.2f" y1="%.2f" x2="%.2f" y2="%.2f" %s/>' % (a, b, c, d, grey))
+    for c in inp["circles"]:
+        a, b = at(c[0], c[1])
+        e.append('<circle cx="%.2f" cy="%.2f" r="%.2f" %s/>' % (a, b, abs(c[2]) * scale, grey))
+    for p in inp["points"]:
+        a, b = at(p[0], p[1])
+        e.append('<circle cx="%.2f" cy="%.2f" r="1.5" fill="#9a9a9a"/>' % (a, b))
+
+    def baseline(t, s, style, colour):
+        (a, b), (c, d) = at(t[0], t[1]), at(t[0] + t[2], t[1] + t[3])
+        e.append('<line x1="%.2f" y1="%.2f" x2="%.2f" y2="%.2f" stroke="%s" stroke-width="1.4"%s/>'
+                 % (a, b, c, d, colour, style))
+        length = math.hypot(c - a, d - b)
+        if length > 0 and s:
+            # Full-width characters take one em, the others about half of one.
+            ems = sum(1.0 if ord(ch) > 0x7F and not 0xFF61 <= ord(ch) <= 0xFF9F else 0.55
+                      for ch in s)
+            size = min(max(length / max(ems, 1.0) * 0.5, 6.0), 24.0)
+            angle = math.degrees(math.atan2(d - b, c - a))
+            e.append('<text x="%.2f" y="%.2f" font-size="%.1f" fill="%s" textLength="%.2f" '
+                     'lengthAdjust="spacingAndGlyphs" transform="rotate(%.3f %.2f %.2f)">%s</text>'
+                     % (a, b - 3, size, colour, length, angle, a, b,
+                        xml.sax.saxutils.escape(s)))
+
+    for t, after, anchor, s in pairs:
+        baseline(t, s, ' stroke-dasharray="5 3"', "#9a9a9a")
+        if after:
+            baseline(after, s, "", "#c0392b")
+        for i, (x, y) in enumerate(anchors(t)):
+            a, b = at(x, y)
+            e.append('<circle cx="%.2f" cy="%.2f" r="3" fill="%s"><title>%s</title></circle>'
+                     % (a, b, ("#2e86c1", "#27ae60", "#8e44ad")[i], ANCHORS[i]))
+            if i == anchor:
+                e.append('<circle cx="%.2f" cy="%.2f" r="7" stroke="#111" stroke-width="1.4" '
+                         'fill="none"/>' % (a, b))
+    a, b = at(pick[0], pick[1])
+    e.append('<path d="M%.2f %.2fl10 10m0 -10l-10 10" stroke="#111" stroke-width="1.6"/>'
+             % (a - 5, b - 5))
+
+    deg = turn_degrees([(t, o, k) for t, o, k, _ in pairs if o])
+    turn = "turned by %s\u00b0" % fmt(deg) if deg is not None else "no text turned"
+    about = ", ".join("about its %s" % ANCHORS[k] for _, o, k, _ in pairs if o)
+    lines = ["%s \u2192 %s" % (in_name, out_name), turn + (": " + about if about else "")]
+    for i, line in enumerate(lines):
+        e.append('<text x="%.2f" y="%.2f" font-size="11" fill="#333" text-anchor="middle">%s'
+                 '</text>' % (left + width / 2, height + 14 + 14 * i,
+                              xml.sax.saxutils.escape(line)))
+    return e, width, height + CAPTION
+
+
+def picture(files):
+    elements, left, height = [], 0.0, 0.0
+    for i in range(0, len(files), 2):
+        inp, out = read_exchange(files[i]), read_exchange(files[i + 1])
+        e, w, h = panel(inp, out, os.path.basename(files[i]), os.path.basename(files[i + 1]), left)
+        elements += e
+        left += w
+        height = max(height, h)
+    left = max(left, 560.0)
+    legend = ("grey, dashed: each text before the turn; red: after it; cross: the pick",
+              "dots: the start (blue), middle (green) and end (purple) anchors; ringed: the one "
+              "it turned about")
+    for i, line in enumerate(legend):
+        elements.append('<text x="%.2f" y="%.2f" font-size="10" fill="#555" '
+                        'text-anchor="middle">%s</text>' % (left / 2, height + 12 + 12 * i, line))
+    height += 32
+    head = ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<svg xmlns="http://www.w3.org/2000/svg" width="%.0f" height="%.0f" '
+            'viewBox="0 0 %.2f %.2f" font-family="%s">\n'
+            '<rect width="100%%" height="100%%" fill="#fff"/>\n' % (left, height, left, height,
+                                                                 FONTS))
+    return head + "\n".join(elements) + "\n</svg>\n"
+
+
+def main(argv):
+    out = None
+    args = argv[1:]
+    if len(args) >= 2 and args[0] == "-o":
+        out, args = args[1], args[2:]
+    if not args or len(args) % 2 != 0:
+        sys.stderr.write("usage: picture.py [-o PICTURE.svg] IN OUT [IN OUT ...]\n")
+        return 2
+    try:
+        svg = picture(args)
+    except NotExchange as e:
+        sys.stderr.write("picture: %s\n" % e)
+        return 1
+    if out is None:
+        sys.stdout.write(svg)
+    else:
+        with open(out, "w", encoding="utf-8", newline="\n") as f:
+            f.write(svg)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
