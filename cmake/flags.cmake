@@ -9,6 +9,16 @@ elseif(MSVC)
   # The same for MSVC: strict IEEE arithmetic, no contraction.
   target_compile_options(textturn_flags INTERFACE /W4 /fp:strict)
 endif()
+# Builds of one commit give the same bytes in any folder: no build path in
+# debug information, __FILE__ or assertions, and no link time in the .exe.
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  target_compile_options(textturn_flags INTERFACE
+    -ffile-prefix-map=${CMAKE_SOURCE_DIR}=.
+    -ffile-prefix-map=${CMAKE_BINARY_DIR}=.)
+endif()
+if(MINGW)
+  target_link_options(textturn_flags INTERFACE -Wl,--no-insert-timestamp)
+endif()
 # The portable twin of every compiler- and CPU-specific path (platform/compat.h).
 if(TEXTTURN_PORTABLE)
   target_compile_definitions(textturn_flags INTERFACE TEXTTURN_PORTABLE)

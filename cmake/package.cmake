@@ -25,5 +25,52 @@ set(CPACK_PACKAGE_NAME textturn)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_FILE_NAME textturn-${PROJECT_VERSION}-windows-x64)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
-set(CPACK_STRIP_FILES ON)
+# Stripped after staging, with no time in its header (cmake/release_stage.cmake).
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_TEXTTURN_STRIP ${CMAKE_STRIP})
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/release_stage.cmake)
+
+# Signing, when a certificate is given: a PKCS#12 file and a file that holds
+# its password (never the password itself, which no log, command line or
+# cache then holds), and optionally a time-stamp server.
+set(TEXTTURN_SIGN_PKCS12 "" CACHE FILEPATH "PKCS#12 file with the code-signing certificate and key")
+set(TEXTTURN_SIGN_PASSWORD_FILE "" CACHE FILEPATH "File that holds the PKCS#12 file's password")
+set(TEXTTURN_SIGN_TIMESTAMP_URL "" CACHE STRING "Time-stamp server for the signature")
+if(TEXTTURN_SIGN_PKCS12 AND TEXTTURN_SIGN_PASSWORD_FILE)
+  find_program(TEXTTURN_OSSLSIGNCODE osslsigncode REQUIRED)
+  find_program(TEXTTURN_OPENSSL openssl REQUIRED)
+  set(CPACK_TEXTTURN_SIGN_PKCS12 ${TEXTTURN_SIGN_PKCS12})
+  set(CPACK_TEXTTURN_SIGN_PASSWORD_FILE ${TEXTTURN_SIGN_PASSWORD_FILE})
+  set(CPACK_TEXTTURN_SIGN_TIMESTAMP_URL ${TEXTTURN_SIGN_TIMESTAMP_URL})
+  set(CPACK_TEXTTURN_OSSLSIGNCODE ${TEXTTURN_OSSLSIGNCODE})
+  set(CPACK_TEXTTURN_OPENSSL ${TEXTTURN_OPENSSL})
+  message(STATUS "textturn.exe in the zip is signed with ${TEXTTURN_SIGN_PKCS12}")
+elseif(TEXTTURN_SIGN_PKCS12 OR TEXTTURN_SIGN_PASSWORD_FILE)
+  message(FATAL_ERROR "signing takes both TEXTTURN_SIGN_PKCS12 and TEXTTURN_SIGN_PASSWORD_FILE")
+else()
+  message(STATUS "textturn.exe in the zip is unsigned (no TEXTTURN_SIGN_PKCS12)")
+endif()
+
+# The same bytes from every clean build of one commit: the zip's times come
+# from SOURCE_DATE_EPOCH, else from the last commit, else from the fixed
+# date that the README states (a tree without git history).
+set(textturn_epoch 1798156800) # 2026-12-25 00:00 UTC
+if(DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
+  set(textturn_epoch $ENV{SOURCE_DATE_EPOCH})
+else()
+  find_package(Git QUIET)
+  if(GIT_FOUND)
+    execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
+      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE commit_time
+      OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE no_history)
+    if(NOT no_history AND commit_time MATCHES "^[0-9]+$")
+      set(textturn_epoch ${commit_time})
+    endif()
+  endif()
+endif()
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(CPACK_TEXTTURN_EPOCH ${textturn_epoch})
+set(CPACK_TEXTTURN_PYTHON ${Python3_EXECUTABLE})
+set(CPACK_TEXTTURN_SOURCE ${PROJECT_SOURCE_DIR})
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/release_zip.cmake)
 include(CPack)

@@ -191,5 +191,55 @@ for share in read none; do
     fi
 done
 
+echo "== the same bytes from every clean build, and a signed .exe"
+# Build B in another folder on another file system, at least 2 s after A,
+# with SOURCE_DATE_EPOCH set to the last commit's time.
+package_in() {
+    rm -rf "$1"
+    env ${3:+SOURCE_DATE_EPOCH=$3} cmake -S "$top" -B "$1" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" -DTEXTTURN_BENCH=OFF $2 >"$1.log" 2>&1
+    cmake --build "$1" --target textturn >>"$1.log" 2>&1
+    (cd "$1" && env ${3:+SOURCE_DATE_EPOCH=$3} cpack -G ZIP) >>"$1.log" 2>&1
+    mkdir "$1/unzipped"
+    (cd "$1/unzipped" && cmake -E tar xf "../$package.zip")
+}
+a=$work/build-a
+b=/dev/shm/textturn-build-b-$$
+trap 'rm -rf "$work" "$b" "$b.log"' EXIT
+package_in "$a" ""
+sleep 2
+package_in "$b" "" "$(git -C "$top" log -1 --format=%ct)"
+for f in "unzipped/$package/textturn.exe" "$package.zip" "$package.zip.sha256"; do
+    cmp "$a/$f" "$b/$f"
+done
+echo "two builds: $(cat "$a/$package.zip.sha256")"
+# A throwaway certificate, valid for a day.
+certs=$work/certs
+mkdir "$certs"
+head -c 18 /dev/urandom | od -An -tx1 | tr -d ' \n' >"$certs/password"
+openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj "/CN=textturn test signer" \
+    -keyout "$certs/key.pem" -out "$certs/cert.pem" 2>/dev/null
+openssl pkcs12 -export -in "$certs/cert.pem" -inkey "$certs/key.pem" -out "$certs/signer.p12" \
+    -passout "file:$certs/password"
+s=$work/build-signed
+package_in "$s" "-DTEXTTURN_SIGN_PKCS12=$certs/signer.p12 -DTEXTTURN_SIGN_PASSWORD_FILE=$certs/password"
+signed=$s/unzipped/$package/textturn.exe
+osslsigncode verify -CAfile "$certs/cert.pem" -in "$signed" >"$work/verify.log" 2>&1
+grep -q '^Succeeded' "$work/verify.log"
+osslsigncode remove-signature -in "$signed" -out "$work/signature-removed.exe" >/dev/null
+cmp "$work/signature-removed.exe" "$a/unzipped/$package/textturn.exe"
+mkdir "$work/run-signed" "$work/run-unsigned"
+cp samples/jwc_temp.txt "$work/run-signed/"
+cp samples/jwc_temp.txt "$work/run-unsigned/"
+(cd "$work/run-signed" && wine "$signed" /p30 >stdout)
+(cd "$work/run-unsigned" && wine "$a/unzipped/$package/textturn.exe" /p30 >stdout)
+cmp "$work/run-signed/JWC_TEMP.TXT" "$work/run-unsigned/JWC_TEMP.TXT"
+cmp "$work/run-signed/stdout" "$work/run-unsigned/stdout"
+if grep -rqF "$(cat "$certs/password")" "$s" "$s.log"; then
+    echo "the password is in the build tree or its log" >&2
+    exit 1
+fi
+echo "signed: verifies, runs alike, and without its signature is the unsigned build"
+
 wineserver -w
 echo "windows: all passed"
