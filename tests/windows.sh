@@ -231,10 +231,11 @@ cmp "$work/signature-removed.exe" "$a/unzipped/$package/textturn.exe"
 mkdir "$work/run-signed" "$work/run-unsigned"
 cp samples/jwc_temp.txt "$work/run-signed/"
 cp samples/jwc_temp.txt "$work/run-unsigned/"
-(cd "$work/run-signed" && wine "$signed" /p30 >stdout)
-(cd "$work/run-unsigned" && wine "$a/unzipped/$package/textturn.exe" /p30 >stdout)
-cmp "$work/run-signed/JWC_TEMP.TXT" "$work/run-unsigned/JWC_TEMP.TXT"
-cmp "$work/run-signed/stdout" "$work/run-unsigned/stdout"
+(cd "$work/run-signed" && wine "$signed" /p30 >../signed.stdout)
+(cd "$work/run-unsigned" && wine "$a/unzipped/$package/textturn.exe" /p30 >../unsigned.stdout)
+# Wine may keep the host's spelling of the name: the one file, whatever its case.
+left_as handed_back "$work/run-signed" output="$(ls -d "$work/run-unsigned"/*)"
+cmp "$work/signed.stdout" "$work/unsigned.stdout"
 if grep -rqF "$(cat "$certs/password")" "$s" "$s.log"; then
     echo "the password is in the build tree or its log" >&2
     exit 1
