@@ -293,16 +293,9 @@ template <format::Text F, class... A> void append(Line& line, A... args)
     }
 }
 
-// Writes format F with its arguments as one line, to an output file or to
-// standard output or error.
-template <format::Text F, class... A> void put(TextOut* out, A... args)
-{
-    Line line(out);
-    append<F>(line, args...);
-    line.end();
-}
-
-template <format::Text F, class... A> void put(std::FILE* out, A... args)
+// Writes format F with its arguments as one line, to an output file
+// (TextOut) or to standard output or error (std::FILE).
+template <format::Text F, class Out, class... A> void put(Out* out, A... args)
 {
     Line line(out);
     append<F>(line, args...);

@@ -58,8 +58,7 @@ Line& Line::long_bytes(const char* p, std::size_t n)
         n_ += n;
         return *this;
     }
-    end();
-    n_ = 0;
+    spill();
     // Written past the room that b_ points into, so the room is taken anew.
     if (out_ != nullptr) {
         out_->write(p, n);
