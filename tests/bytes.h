@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <unistd.h>
 
 namespace bytes {
 
@@ -12,6 +14,16 @@ namespace bytes {
 constexpr char kHostName[] = "jwc_temp.txt";
 constexpr char kExchangeName[] = "JWC_TEMP.TXT";
 constexpr char kScratchName[] = "JWC_TEMP.$$$";
+
+// A new folder of this process alone under TMPDIR (else /tmp), named
+// after stem; empty when none can be made.
+inline std::string temp_folder(const std::string& stem)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string path = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/" + stem +
+                       "-XXXXXX";
+    return mkdtemp(path.data()) != nullptr ? path : "";
+}
 
 // A file's bytes; empty when it can't be read.
 inline std::string slurp(const std::string& path)

@@ -9,6 +9,7 @@
 // build: its console writes each LF as CR LF, and its file names compare
 // without regard to case (the bytes of every file must still be equal).
 #include "tests/bytes.h"
+#include "tests/folder.h"
 #include "tests/run_files.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@
 #include <string>
 #include <sys/mount.h>
 #include <sys/ptrace.h>
+#include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,13 +44,10 @@ using bytes::spill;
 
 namespace {
 
-// An entry of a directory tree: a file's bytes, a link's target, or a folder.
-struct Entry {
-    enum Type { File, Link, Dir } type;
-    std::string data;
-    bool operator==(const Entry& o) const { return type == o.type && data == o.data; }
-};
-using Tree = std::map<std::string, Entry>;
+using run_files::Entry;
+using run_files::file;
+using run_files::read_tree;
+using run_files::Tree;
 
 struct Case {
     std::string name;
@@ -70,29 +69,6 @@ struct CaseRef {
 void PrintTo(const CaseRef& c, std::ostream* os)
 {
     *os << c.name;
-}
-
-Tree read_tree(const fs::path& root)
-{
-    Tree t;
-    if (!fs::exists(root))
-        return t;
-    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
-         ++it) {
-        std::string rel = it->path().lexically_relative(root).generic_string();
-        if (it->is_symlink()) {
-            t[rel] = {Entry::Link, fs::read_symlink(it->path()).string()};
-            it.disable_recursion_pending();
-        } else if (it->is_directory()) {
-            t[rel] = {Entry::Dir, ""};
-        } else {
-            t[rel] = {Entry::File, slurp(it->path())};
-        }
-    }
-    // Git keeps no empty folder; a `.keep` file stands for one.
-    for (auto it = t.begin(); it != t.end();)
-        it = fs::path(it->first).filename() == ".keep" ? t.erase(it) : std::next(it);
-    return t;
 }
 
 void write_tree(const fs::path& root, const Tree& t)
@@ -127,6 +103,24 @@ Case load(const fs::path& dir)
         c.args = lines_of(slurp(dir / "args"));
     c.in = read_tree(dir / "in");
     c.out = read_tree(dir / "out");
+    // The links that a case needs are made when it runs, so that none in
+    // the tree points out of it: "in/NAME TARGET" or "out/NAME TARGET".
+    if (fs::exists(dir / "links")) {
+        for (const std::string& line : lines_of(slurp(dir / "links"))) {
+            std::istringstream words(line);
+            std::string path;
+            std::string target;
+            words >> path >> target;
+            const std::size_t slash = path.find('/');
+            const std::string side = path.substr(0, slash);
+            if (slash == std::string::npos || target.empty() || (side != "in" && side != "out")) {
+                ADD_FAILURE() << dir / "links" << ": not \"in/NAME TARGET\" or \"out/NAME TARGET\": "
+                              << line;
+                continue;
+            }
+            (side == "in" ? c.in : c.out)[path.substr(slash + 1)] = {Entry::Link, target};
+        }
+    }
     if (fs::exists(dir / "stdout"))
         c.out_stdout = slurp(dir / "stdout");
     if (fs::exists(dir / "stderr"))
@@ -153,25 +147,10 @@ const char kBlock[] = "lg14\nly14\nlt20\nlc20\n";
 const char kOverLimit[] =
     "he  \x97\x76\x91\x66\x90\x94\x83\x49\x81\x5B\x83\x6F\x81\x5B    MAX=150000\n";
 
-// The tree that a run of `kind` leaves, each file holding what `holds`
-// gives for its role (tests/run_files.txt). A part without an entry is a
-// file the run never made; any other role must have one.
-Tree left_by(const std::string& kind, const std::map<std::string, Entry>& holds)
+// The tree that a run of `kind` leaves (tests/run_files.txt).
+Tree left_by(const std::string& kind, const run_files::Holds& holds)
 {
-    Tree t;
-    for (const run_files::File& f : run_files::of(kind)) {
-        auto it = holds.find(f.holds);
-        if (it != holds.end())
-            t[f.name] = it->second;
-        else if (f.holds != "part")
-            ADD_FAILURE() << "nothing given for " << f.name << " (" << f.holds << ")";
-    }
-    return t;
-}
-
-Entry file(const std::string& bytes)
-{
-    return {Entry::File, bytes};
+    return run_files::expected(kind, holds);
 }
 
 std::vector<CaseRef> built_cases()
@@ -372,10 +351,7 @@ Tree case_blind(const Tree& t)
 {
     Tree r;
     for (const auto& [name, e] : t) {
-        std::string key = name;
-        for (char& ch : key)
-            if (ch >= 'A' && ch <= 'Z')
-                ch = static_cast<char>(ch - 'A' + 'a');
+        const std::string key = run_files::folded(name);
         if (!r.emplace(key, e).second)
             ADD_FAILURE() << "two names that differ only in case: " << key;
     }
@@ -402,9 +378,7 @@ class EndToEnd : public ::testing::TestWithParam<CaseRef> {};
 TEST_P(EndToEnd, LeavesExactlyTheExpectedBytes)
 {
     const Case c = GetParam().make();
-    char tmpl[] = "/tmp/textturn-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    fs::path root = tmpl;
+    TestFolder root;
     fs::path work = root / "work";
     fs::create_directories(work);
     write_tree(work, c.in);
@@ -425,8 +399,6 @@ TEST_P(EndToEnd, LeavesExactlyTheExpectedBytes)
     EXPECT_TRUE(r.out == want_out) << "standard output\n" << difference(want_out, r.out);
     EXPECT_TRUE(r.err == want_err) << "standard error\n" << difference(want_err, r.err);
     expect_tree(want, got);
-    if (!HasFailure())
-        fs::remove_all(root);
 }
 
 std::string case_name(const ::testing::TestParamInfo<CaseRef>& i)
@@ -465,33 +437,69 @@ std::string large_selection(int lines)
     return crlf(s);
 }
 
+// Writes a line to one of the files that set up a user namespace.
+bool put_line(const char* path, const std::string& line)
+{
+    std::ofstream f(path);
+    f << line << '\n';
+    f.close();
+    return static_cast<bool>(f);
+}
+
+// A mount namespace of the test process alone. Root, or whoever may, makes
+// one at once; an ordinary user first makes a user namespace in which it is
+// root (as `unshare -Urm` does), where its mounts reach no one else and its
+// files keep their owner.
 bool private_mounts(std::string& why)
 {
-    if (unshare(CLONE_NEWNS) == 0 &&
-        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0)
-        return true;
-    why = std::string("no private mount namespace here (") + std::strerror(errno) +
-          "): it takes root or CAP_SYS_ADMIN";
-    return false;
+    if (unshare(CLONE_NEWNS) != 0) {
+        const uid_t uid = getuid();
+        const gid_t gid = getgid();
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+            why = std::string("the kernel gives this user no mount namespace of its own (") +
+                  std::strerror(errno) + ")";
+            return false;
+        }
+        if (!put_line("/proc/self/setgroups", "deny") ||
+            !put_line("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+            !put_line("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1")) {
+            why = "a user namespace whose ids can't be mapped";
+            return false;
+        }
+    }
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        why = std::string("mounts that can't be made private (") + std::strerror(errno) + ")";
+        return false;
+    }
+    return true;
+}
+
+// The flags of the mount that holds path, which a remount made in a user
+// namespace must keep.
+unsigned long mount_flags(const fs::path& path)
+{
+    struct statvfs v {};
+    if (statvfs(path.c_str(), &v) != 0)
+        return 0;
+    unsigned long flags = 0;
+    const std::pair<unsigned long, unsigned long> kept[] = {
+        {ST_NOSUID, MS_NOSUID}, {ST_NODEV, MS_NODEV},         {ST_NOEXEC, MS_NOEXEC},
+        {ST_NOATIME, MS_NOATIME}, {ST_NODIRATIME, MS_NODIRATIME}, {ST_RELATIME, MS_RELATIME},
+    };
+    for (const auto& [st, ms] : kept)
+        if ((v.f_flag & st) != 0)
+            flags |= ms;
+    return flags;
 }
 
 class Fault : public ::testing::Test {
   protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/textturn-fault-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root_ = tmpl;
-        work_ = root_ / "work";
-        fs::create_directories(work_);
-    }
+    void SetUp() override { fs::create_directories(work_); }
 
     void TearDown() override
     {
         for (auto it = mounts_.rbegin(); it != mounts_.rend(); ++it)
             umount2(it->c_str(), MNT_DETACH);
-        if (!HasFailure())
-            fs::remove_all(root_);
     }
 
     bool mounted(const char* source, const fs::path& target, const char* type, unsigned long flags,
@@ -518,39 +526,17 @@ class Fault : public ::testing::Test {
         return out;
     }
 
-    fs::path root_;
-    fs::path work_;
+    TestFolder root_;
+    fs::path work_ = root_ / "work";
     std::vector<fs::path> mounts_;
 };
 
-// The name of the file that holds `role` after a run of `kind`.
-std::string name_of(const std::string& kind, const std::string& role)
-{
-    for (const run_files::File& f : run_files::of(kind))
-        if (f.holds == role)
-            return f.name;
-    ADD_FAILURE() << "no file holds " << role << " after a run of the kind " << kind;
-    return "";
-}
+using run_files::name_of;
 
-// Whether `got` is what a run of `kind` may leave: each file whose role
-// `holds` gives, with those bytes; each other file of the kind, with any
-// bytes or none at all; and nothing else.
-bool left_as(const Tree& got, const std::string& kind, const std::map<std::string, Entry>& holds)
+// Whether `got` is what a run of `kind` may leave (tests/run_files.txt).
+bool left_as(const Tree& got, const std::string& kind, const run_files::Holds& holds)
 {
-    std::size_t seen = 0;
-    for (const run_files::File& f : run_files::of(kind)) {
-        auto it = got.find(f.name);
-        auto role = holds.find(f.holds);
-        if (role == holds.end()) {
-            seen += it != got.end();
-            continue;
-        }
-        if (it == got.end() || !(it->second == role->second))
-            return false;
-        ++seen;
-    }
-    return seen == got.size();
+    return run_files::mismatch(got, kind, holds).empty();
 }
 
 // The names and sizes in a directory, for a failure message.
@@ -578,7 +564,8 @@ TEST_F(Fault, ReadOnlyWorkingDirectoryKeepsTheDrawing)
     spill(work_ / kHostName, host);
     // As root, file modes stop nothing; a read-only mount does.
     ASSERT_TRUE(mounted(work_.c_str(), work_, nullptr, MS_BIND));
-    ASSERT_TRUE(mounted(nullptr, work_, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY));
+    ASSERT_TRUE(mounted(nullptr, work_, nullptr,
+                        MS_REMOUNT | MS_BIND | MS_RDONLY | mount_flags(work_)));
 
     Result r = run_in(work_, {});
     EXPECT_EQ(r.status, 255);
@@ -650,7 +637,7 @@ TEST_F(Fault, FileSystemFullPartWayKeepsTheDrawing)
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "Cannot write file: JWC_TEMP.$$$ \n");
     Tree got = read_tree(work_);
-    EXPECT_TRUE(left_as(got, "stopped", {{"host", file(host)}})) << listing(got);
+    EXPECT_EQ(run_files::mismatch(got, "stopped", {{"host", file(host)}}), "") << listing(got);
     const std::string part = got[name_of("stopped", "part")].data;
     EXPECT_GT(part.size(), 0u) << "the output never reached the disk";
     EXPECT_LT(part.size(), output.size());

@@ -166,7 +166,8 @@ TEST(Reader, NulEndsTheFields)
 TEST(Reader, StopsAtItsLimit)
 {
     support::Output out;
-    std::string path = support::temp_path("textturn-limit");
+    TestFolder folder;
+    const std::string path = (folder / "in.txt").string();
     support::spill(path, crlf("lc1\nlc2\nlc3\n"));
     TextIn in;
     ASSERT_TRUE(in.open(path.c_str()));
@@ -174,7 +175,6 @@ TEST(Reader, StopsAtItsLimit)
     JW_PATTERN(3, 2, CHR_PRO);
     EXPECT_EQ(out.output(), crlf("lc1\nlc2\n"));
     in.close();
-    std::remove(path.c_str());
 }
 
 } // namespace

@@ -10,7 +10,7 @@ cd "$top"
 
 # The Linux side: the e2e runner and the numbers to compare with.
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build --target e2e_tests same_bits textturn textturn_gen
+cmake --build build --target e2e_tests left_as same_bits textturn textturn_gen
 
 # The Windows side, and the zip a user installs.
 cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake >/dev/null
@@ -124,35 +124,9 @@ lock_case() {
     (cd "$case" && wine "$hold" "$4" "$5" "$6" "$7" "$exe" >"$case.report" 2>"$case.stderr" || true)
     echo "$1: $(grep '^hold:' "$case.report" | tr '\n' ' ')"
 }
-# left_as KIND DIR ROLE=FILE...: DIR holds exactly the files that a run of
-# KIND leaves (tests/run_files.txt), whatever their number or order, names
-# compared without regard to case as Wine and Windows compare them. A file
-# whose role is given holds the bytes of FILE, or is absent for "-"; a part
-# that is not given may hold anything, or be absent.
-left_as() {
-    local kind=$1 dir=$2 arg k name holds _ found given seen=0
-    shift 2
-    declare -A want=()
-    for arg in "$@"; do want[${arg%%=*}]=${arg#*=}; done
-    while read -r k name holds _; do
-        [ "$k" = "$kind" ] || continue
-        found=$(ls -A "$dir" | awk -v n="$name" 'tolower($0) == tolower(n)')
-        given=${want[$holds]-}
-        if [ -z "$given" ] && [ "$holds" != part ]; then
-            echo "left_as: nothing given for $name ($holds)" >&2
-            return 1
-        fi
-        if [ -z "$found" ]; then
-            [ "$given" = - ] || [ -z "$given" ] || { echo "missing: $name" >&2; return 1; }
-            continue
-        fi
-        seen=$((seen + 1))
-        [ "$given" != - ] || { echo "left behind: $found" >&2; return 1; }
-        [ -z "$given" ] || cmp "$dir/$found" "$given" || return 1
-    done <"$top/tests/run_files.txt"
-    [ "$(ls -A "$dir" | wc -l)" = "$seen" ] ||
-        { echo "left other files: $(ls -A "$dir" | tr '\n' ' ')" >&2; return 1; }
-}
+# left_as KIND DIR ROLE=FILE...: DIR holds what a run of KIND leaves, by
+# the one reader of tests/run_files.txt, names compared as Windows does.
+left_as() { "$top/build/tests/left_as" "$@"; }
 # The run went through: the expected output handed back.
 handed_back() {
     grep -q '^hold: held' "$case.report"
@@ -233,8 +207,10 @@ cp samples/jwc_temp.txt "$work/run-signed/"
 cp samples/jwc_temp.txt "$work/run-unsigned/"
 (cd "$work/run-signed" && wine "$signed" /p30 >../signed.stdout)
 (cd "$work/run-unsigned" && wine "$a/unzipped/$package/textturn.exe" /p30 >../unsigned.stdout)
-# Wine may keep the host's spelling of the name: the one file, whatever its case.
-left_as handed_back "$work/run-signed" output="$(ls -d "$work/run-unsigned"/*)"
+# Wine may keep the host's spelling of the name: the output, whatever its case.
+unsigned_output=$(find "$work/run-unsigned" -maxdepth 1 -iname JWC_TEMP.TXT)
+left_as handed_back "$work/run-unsigned" output="$unsigned_output"
+left_as handed_back "$work/run-signed" output="$unsigned_output"
 cmp "$work/signed.stdout" "$work/unsigned.stdout"
 if grep -rqF "$(cat "$certs/password")" "$s" "$s.log"; then
     echo "the password is in the build tree or its log" >&2

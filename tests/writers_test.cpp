@@ -35,11 +35,9 @@ std::string read_bytes(const fs::path& path)
 }
 
 // Runs `call` with run.fpw on a fresh file and returns what reached the disk.
-std::string written_by(const std::function<void()>& call, const std::string& name)
+std::string written_by(const std::function<void()>& call)
 {
-    const fs::path dir = fs::path(::testing::TempDir()) / ("writers_test_" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    TestFolder dir;
     const fs::path file = dir / "out.txt";
 
     run = RunState{};
@@ -50,9 +48,7 @@ std::string written_by(const std::function<void()>& call, const std::string& nam
     EXPECT_TRUE(out.close());
     run = RunState{};
 
-    std::string bytes = read_bytes(file);
-    fs::remove_all(dir);
-    return bytes;
+    return read_bytes(file);
 }
 
 std::size_t first_difference(const std::string& a, const std::string& b)
@@ -176,7 +172,7 @@ class Writers : public ::testing::TestWithParam<WriterCase> {};
 TEST_P(Writers, WritesItsRecord)
 {
     const WriterCase& c = GetParam();
-    const std::string got = written_by(c.call, c.name);
+    const std::string got = written_by(c.call);
     EXPECT_EQ(got, c.expected) << "first difference at byte " << first_difference(got, c.expected);
 }
 

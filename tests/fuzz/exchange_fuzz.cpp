@@ -24,9 +24,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
-#include <set>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -38,25 +37,14 @@ using bytes::kHostName;
 using bytes::kScratchName;
 using bytes::slurp;
 
-const char* const kNames[] = {kHostName, kExchangeName, kScratchName};
-
 // The run's own directory, and the fuzzer's, where its corpus and findings are.
 std::string work_path;
 int work_dir = -1;
 int fuzzer_dir = -1;
 
-// What a complete run and a dry run leave, read once.
-std::vector<run_files::File> handed_back;
-std::vector<run_files::File> kept;
-
 void remove_work_dir()
 {
-    for (const char* n : kNames)
-        unlinkat(work_dir, n, 0);
-    for (const auto* kind : {&handed_back, &kept})
-        for (const run_files::File& f : *kind)
-            unlinkat(work_dir, f.name.c_str(), 0);
-    rmdir(work_path.c_str());
+    std::filesystem::remove_all(work_path);
 }
 
 // Just short of the reader's 64 KiB buffer, so that the refill falls inside
@@ -73,17 +61,6 @@ void spill(const char* name, const std::string& data)
 {
     if (!bytes::spill(name, data))
         finding("cannot set up the working directory");
-}
-
-std::set<std::string> entries()
-{
-    std::set<std::string> s;
-    DIR* d = opendir(".");
-    while (const dirent* e = readdir(d))
-        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-            s.insert(e->d_name);
-    closedir(d);
-    return s;
 }
 
 // The output's last lines are the restore block, "lg", "ly", "lt", "lc" and
@@ -127,17 +104,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // Traces go to standard output; they run in full but are not kept.
     if (std::freopen("/dev/null", "w", stdout) == nullptr)
         finding("no /dev/null");
-    const char* tmp = std::getenv("TMPDIR");
-    work_path = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/textturn-fuzz-XXXXXX";
-    if (mkdtemp(work_path.data()) == nullptr)
+    work_path = bytes::temp_folder("textturn-fuzz");
+    if (work_path.empty())
         finding("no working directory");
     work_dir = open(work_path.c_str(), O_RDONLY | O_DIRECTORY);
     fuzzer_dir = open(".", O_RDONLY | O_DIRECTORY);
     if (work_dir < 0 || fuzzer_dir < 0)
         finding("no working directory");
     std::atexit(remove_work_dir);
-    handed_back = run_files::of("handed_back");
-    kept = run_files::of("kept");
     fillers[1] = filler('z');
     fillers[2] = filler('#');
     return 0;
@@ -150,11 +124,8 @@ namespace {
 std::string run_over(const std::string& host, unsigned mode, int angle)
 {
     const int trace = (mode >> 3) & 7;
-    for (const char* n : kNames)
-        unlink(n);
-    for (const auto* kind : {&handed_back, &kept})
-        for (const run_files::File& f : *kind)
-            unlink(f.name.c_str());
+    for (const auto& e : std::filesystem::directory_iterator("."))
+        std::filesystem::remove_all(e.path());
     spill((mode & 64) != 0 ? kExchangeName : kHostName, host);
     if ((mode & 128) != 0)
         spill(kScratchName, "stale\r\n");
@@ -170,18 +141,14 @@ std::string run_over(const std::string& host, unsigned mode, int angle)
 
     if (status != 0)
         finding("a run over a readable file in a writable directory failed");
-    std::set<std::string> listed;
-    std::string output;
-    for (const run_files::File& f : trace == 0 || trace == 7 ? handed_back : kept) {
-        listed.insert(f.name);
-        const std::string bytes = slurp(f.name.c_str());
-        if (f.holds == "host" && bytes != host)
-            finding("a run changed the host's file");
-        if (f.holds == "output")
-            output = bytes;
+    const char* kind = trace == 0 || trace == 7 ? "handed_back" : "kept";
+    const std::string why =
+        run_files::mismatch(run_files::read_tree("."), kind, {{"host", run_files::file(host)}});
+    if (!why.empty()) {
+        std::fprintf(stderr, "%s", why.c_str());
+        finding("a run left other files than its kind's, or changed the host's");
     }
-    if (entries() != listed)
-        finding("a run left other files than its kind's");
+    const std::string output = slurp(run_files::name_of(kind, "output"));
     if (!ends_in_restore_block(output))
         finding("the output does not end in the restore block");
     return output;
