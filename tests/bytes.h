@@ -20,8 +20,8 @@ constexpr char kScratchName[] = "JWC_TEMP.$$$";
 inline std::string temp_folder(const std::string& stem)
 {
     const char* tmp = std::getenv("TMPDIR");
-    std::string path = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/" + stem +
-                       "-XXXXXX";
+    std::string path =
+        std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/" + stem + "-XXXXXX";
     return mkdtemp(path.data()) != nullptr ? path : "";
 }
 

@@ -114,8 +114,8 @@ Case load(const fs::path& dir)
             const std::size_t slash = path.find('/');
             const std::string side = path.substr(0, slash);
             if (slash == std::string::npos || target.empty() || (side != "in" && side != "out")) {
-                ADD_FAILURE() << dir / "links" << ": not \"in/NAME TARGET\" or \"out/NAME TARGET\": "
-                              << line;
+                ADD_FAILURE() << dir / "links"
+                              << ": not \"in/NAME TARGET\" or \"out/NAME TARGET\": " << line;
                 continue;
             }
             (side == "in" ? c.in : c.out)[path.substr(slash + 1)] = {Entry::Link, target};
@@ -483,7 +483,7 @@ unsigned long mount_flags(const fs::path& path)
         return 0;
     unsigned long flags = 0;
     const std::pair<unsigned long, unsigned long> kept[] = {
-        {ST_NOSUID, MS_NOSUID}, {ST_NODEV, MS_NODEV},         {ST_NOEXEC, MS_NOEXEC},
+        {ST_NOSUID, MS_NOSUID},   {ST_NODEV, MS_NODEV},           {ST_NOEXEC, MS_NOEXEC},
         {ST_NOATIME, MS_NOATIME}, {ST_NODIRATIME, MS_NODIRATIME}, {ST_RELATIME, MS_RELATIME},
     };
     for (const auto& [st, ms] : kept)
@@ -564,8 +564,8 @@ TEST_F(Fault, ReadOnlyWorkingDirectoryKeepsTheDrawing)
     spill(work_ / kHostName, host);
     // As root, file modes stop nothing; a read-only mount does.
     ASSERT_TRUE(mounted(work_.c_str(), work_, nullptr, MS_BIND));
-    ASSERT_TRUE(mounted(nullptr, work_, nullptr,
-                        MS_REMOUNT | MS_BIND | MS_RDONLY | mount_flags(work_)));
+    ASSERT_TRUE(
+        mounted(nullptr, work_, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY | mount_flags(work_)));
 
     Result r = run_in(work_, {});
     EXPECT_EQ(r.status, 255);
