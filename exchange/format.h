@@ -26,15 +26,15 @@
 class TextOut;
 
 // ---- One output line ---------------------------------------------------------
-// Built piece by piece, then written whole. For a TextOut it is made in place
-// in the output's buffer, so that writing it copies nothing. A piece that
-// does not fit is never cut: what is built goes out first, then the piece.
+// Built piece by piece, then written whole: to a TextOut, made in place in
+// its buffer so that writing it copies nothing, or to a std::FILE from a
+// buffer of its own. A piece that does not fit is never cut: what is built
+// goes out first, then the piece.
 class Line {
   public:
-    // Provided, so that Line() leaves the buffer as it is instead of
-    // clearing 4 KiB for every line. Such a line stays in memory (data()).
-    Line() {}
     explicit Line(TextOut* out);
+    // Provided, so that the own buffer is left as it is instead of cleared
+    // for every line.
     explicit Line(std::FILE* out) : file_(out) {}
     // The buffer may be the line's own: a copy would point into the original.
     Line(const Line&) = delete;
@@ -53,8 +53,7 @@ class Line {
     {
         if (n_ == kMax)
             spill();
-        if (n_ < kMax)
-            b_[n_++] = ch;
+        b_[n_++] = ch;
         return *this;
     }
     Line& d(int v);
@@ -64,22 +63,18 @@ class Line {
     {
         if (kMax - n_ < kFixedMax)
             spill();
-        if (kMax - n_ >= kFixedMax)
-            n_ += format_fixed(b_ + n_, v, decimals);
+        n_ += format_fixed(b_ + n_, v, decimals);
         return *this;
     }
-    // Hands the line to where it was made for; a line in memory stays.
+    // Hands the line to where it was made for.
     void end();
-    const char* data() const { return b_; }
-    std::size_t size() const { return n_; }
 
     // A chunk, not a limit: the longest number fits many times.
     static constexpr std::size_t kMax = 4096;
 
   private:
     Line& long_bytes(const char* p, std::size_t n);
-    // What is built goes out, and the line goes on in fresh room; a line in
-    // memory keeps what it holds and drops the rest.
+    // What is built goes out, and the line goes on in fresh room.
     void spill();
 
     char own_[kMax];

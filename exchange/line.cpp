@@ -42,8 +42,6 @@ Line::Line(TextOut* out) : b_(out->line_room(kMax)), out_(out) {}
 
 void Line::spill()
 {
-    if (out_ == nullptr && file_ == nullptr)
-        return;
     end();
     n_ = 0;
     if (out_ != nullptr)
@@ -52,12 +50,6 @@ void Line::spill()
 
 Line& Line::long_bytes(const char* p, std::size_t n)
 {
-    if (out_ == nullptr && file_ == nullptr) {
-        n = n < kMax - n_ ? n : kMax - n_;
-        std::memcpy(b_ + n_, p, n);
-        n_ += n;
-        return *this;
-    }
     spill();
     // Written past the room that b_ points into, so the room is taken anew.
     if (out_ != nullptr) {
@@ -73,6 +65,6 @@ void Line::end()
 {
     if (out_ != nullptr)
         out_->take_line(n_);
-    else if (file_ != nullptr)
+    else
         std::fwrite(b_, 1, n_, file_);
 }

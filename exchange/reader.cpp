@@ -9,6 +9,10 @@
 #include <cstring>
 #include <string_view>
 
+// Not constexpr, and defined nowhere: reaching it while the kinds' table is
+// made stops the build.
+void form_listed_twice();
+
 namespace {
 
 enum class Kind {
@@ -33,7 +37,8 @@ struct Form {
     Kind kind;
 };
 
-// The forms of one first byte stand together, two-byte forms first.
+// In any order: a two-byte form wins over the one-byte form of its first
+// byte, and a form listed twice does not build.
 constexpr Form kForms[] = {
     {" ", Kind::Segment},   {"#", Kind::Comment},   {"bz", Kind::Bz},    {"cc", Kind::Attribute},
     {"cn", Kind::CharSize}, {"ci", Kind::Dropped},  {"c", Kind::Text},   {"hq", Kind::Hq},
@@ -70,16 +75,24 @@ struct Kinds {
             auto b0 = static_cast<unsigned char>(kForms[i].first[0]);
             if (row[b0] == 0)
                 row[b0] = static_cast<unsigned char>(rows++);
+            for (std::size_t j = 0; j < i; ++j)
+                if (kForms[j].first[0] == kForms[i].first[0] &&
+                    kForms[j].first[1] == kForms[i].first[1])
+                    form_listed_twice();
         }
-        // Later forms first, so that an earlier one, the two-byte forms, wins.
-        for (std::size_t i = kFormCount; i-- > 0;) {
-            Kind* r = kind[row[static_cast<unsigned char>(kForms[i].first[0])]];
-            if (kForms[i].first[1] == 0)
-                for (int b1 = 0; b1 < 256; ++b1)
-                    r[b1] = kForms[i].kind;
-            else
-                r[static_cast<unsigned char>(kForms[i].first[1])] = kForms[i].kind;
-        }
+        // The one-byte forms fill their rows; the two-byte forms then take
+        // their places in them.
+        for (bool two : {false, true})
+            for (const Form& f : kForms) {
+                if ((f.first[1] != 0) != two)
+                    continue;
+                Kind* r = kind[row[static_cast<unsigned char>(f.first[0])]];
+                if (!two)
+                    for (int b1 = 0; b1 < 256; ++b1)
+                        r[b1] = f.kind;
+                else
+                    r[static_cast<unsigned char>(f.first[1])] = f.kind;
+            }
     }
 };
 constexpr Kinds kKinds;

@@ -9,16 +9,29 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <string_view>
 
 namespace {
 
-// The fast path writes each number with fixed_nine, after one blank.
-static_assert(format::kPieces<kTextRecord>.size() == 12 &&
-                  format::kPieces<kTextRecord>[2].decimals == 9 &&
-                  format::kPieces<kTextRecord>[4].decimals == 9 &&
-                  format::kPieces<kTextRecord>[6].decimals == 9 &&
-                  format::kPieces<kTextRecord>[8].decimals == 9,
-              "the fast path writes the text record's numbers with nine decimals");
+// The fast path below writes kTextRecord's bytes by hand: the head, each
+// number after one blank with nine decimals (fixed_nine), a blank and the
+// quote, the text and the line end. A change to the format fails here.
+constexpr bool fast_path_writes_the_format()
+{
+    constexpr auto& p = format::kPieces<kTextRecord>;
+    auto literal = [&](std::size_t i, std::string_view bytes) {
+        return p[i].conv == format::Conv::Literal &&
+               std::string_view(kTextRecord.s + p[i].from, p[i].len) == bytes;
+    };
+    auto nine = [&](std::size_t i) {
+        return p[i].conv == format::Conv::Fixed && p[i].decimals == 9;
+    };
+    return p.size() == 12 && p[0].conv == format::Conv::String && literal(1, " ") && nine(2) &&
+           literal(3, " ") && nine(4) && literal(5, " ") && nine(6) && literal(7, " ") &&
+           nine(8) && literal(9, " \"") && p[10].conv == format::Conv::String &&
+           literal(11, "\n");
+}
+static_assert(fast_path_writes_the_format(), "the fast path no longer writes kTextRecord's bytes");
 
 // A head of two bytes, four numbers after their blanks, the blank and the
 // quote.

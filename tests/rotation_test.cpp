@@ -223,17 +223,18 @@ TEST(Turn, TracesEveryTextAtLevel2EvenWhenHeldBack)
     EXPECT_EQ(out.output(), "");
 }
 
-// Texts are built in the output buffer up to 2 KiB of head and text, and
-// through a Line beyond; a LF in the head goes to disk as CR LF either way.
+// A text that is not the run's own goes through a Line: one that fills its
+// first chunk to the last byte, one that crosses it and one longer than a
+// chunk come out whole; a LF in the head goes to disk as CR LF either way.
 TEST(Turn, WritesLongTextsAndLineFeedsInTheHeadWhole)
 {
-    for (std::size_t n : {2046u, 2047u, 3000u}) {
+    const std::string numbers = "c\n 1.500000000 -2.000000000 0.250000000 0.000000000 \"";
+    const std::size_t fill = Line::kMax - numbers.size();
+    for (std::size_t n : {fill - 1, fill, fill + 1, 2 * Line::kMax}) {
         support::Output out;
         std::string text(n, 'x');
         MojiOutSS("c\n", 1.5, -2, 0.25, 0, reinterpret_cast<const unsigned char*>(text.c_str()));
-        EXPECT_EQ(out.output(),
-                  "c\r\n 1.500000000 -2.000000000 0.250000000 0.000000000 \"" + text + "\r\n")
-            << n;
+        EXPECT_EQ(out.output(), support::crlf(numbers + text + "\n")) << n;
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using support::crlf;
 
 struct WriterCase {
     const char* name;
@@ -238,15 +241,67 @@ TEST(TextRecord, FastPathMakesTheBytesOfItsFormat)
     }
 }
 
-// The formatter on its own: every conversion, and pieces longer than a
-// line's chunk go out whole.
+// What a line written to a std::FILE gives, as standard output gets it.
+template <class Build> std::string to_file(Build build)
+{
+    char* data = nullptr;
+    std::size_t size = 0;
+    std::FILE* f = open_memstream(&data, &size);
+    {
+        Line line(f);
+        build(line);
+        line.end();
+    }
+    std::fclose(f);
+    std::string s(data, size);
+    std::free(data);
+    return s;
+}
+
+// What a line written to an output file gives on disk.
+template <class Build> std::string to_output(Build build)
+{
+    support::Output out;
+    Line line(run.fpw);
+    build(line);
+    line.end();
+    return out.output();
+}
+
+// The formatter on its own: every conversion.
 TEST(Format, EveryConversion)
 {
-    Line l;
-    append<"%d|%u|%x|%06x|%s|%c|%.1f|%.3lf|%%|%s">(l, -42, 4294967295u, -1, 255, "ab", 'z', 2.5,
-                                                   -0.0005, std::string_view("n\0l", 3));
-    EXPECT_EQ(std::string(l.data(), l.size()),
-              std::string("-42|4294967295|ffffffff|0000ff|ab|z|2.5|-0.001|%|n\0l", 52));
+    const std::string got = to_file([](Line& l) {
+        append<"%d|%u|%x|%06x|%s|%c|%.1f|%.3lf|%%|%s">(l, -42, 4294967295u, -1, 255, "ab", 'z', 2.5,
+                                                       -0.0005, std::string_view("n\0l", 3));
+    });
+    EXPECT_EQ(got, std::string("-42|4294967295|ffffffff|0000ff|ab|z|2.5|-0.001|%|n\0l", 52));
+}
+
+// A line is built in chunks of Line::kMax: a piece that ends a chunk, one
+// that crosses it and one longer than a chunk, with a LF inside or none,
+// after anything already built, go out whole and in order, to either kind
+// of output.
+TEST(Format, PiecesAtTheChunkEdgeGoOutWhole)
+{
+    constexpr std::size_t k = Line::kMax;
+    for (std::size_t built : {std::size_t{0}, std::size_t{1}, k - 1, k}) {
+        for (std::size_t n : {k - built - (built < k), k - built, k - built + 1, 2 * k + 1}) {
+            for (bool lf : {false, true}) {
+                std::string head(built, 'h');
+                std::string piece(n, 'p');
+                if (lf && n > 0)
+                    piece[n / 2] = '\n';
+                auto build = [&](Line& l) {
+                    l.bytes(head.data(), head.size()).bytes(piece.data(), piece.size()).c('e');
+                };
+                const std::string want = head + piece + "e";
+                EXPECT_EQ(to_file(build), want) << built << " then " << n << (lf ? " with LF" : "");
+                EXPECT_EQ(to_output(build), crlf(want))
+                    << built << " then " << n << (lf ? " with LF" : "");
+            }
+        }
+    }
 }
 
 } // namespace

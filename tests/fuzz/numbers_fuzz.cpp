@@ -181,13 +181,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         char want[64];
         std::snprintf(want, sizeof want, "%d|%u|%0*x", v, static_cast<unsigned>(v), width,
                       static_cast<unsigned>(v));
-        Line l;
-        if (width == 0)
-            append<"%d|%u|%x">(l, v, static_cast<unsigned>(v), v);
-        else
-            append<"%d|%u|%06x">(l, v, static_cast<unsigned>(v), v);
-        if (std::string(l.data(), l.size()) != want)
-            finding("%d %u %x", std::to_string(v), want, std::string(l.data(), l.size()));
+        char* data = nullptr;
+        std::size_t size = 0;
+        std::FILE* f = open_memstream(&data, &size);
+        {
+            Line l(f);
+            if (width == 0)
+                append<"%d|%u|%x">(l, v, static_cast<unsigned>(v), v);
+            else
+                append<"%d|%u|%06x">(l, v, static_cast<unsigned>(v), v);
+            l.end();
+        }
+        std::fclose(f);
+        const std::string got(data, size);
+        std::free(data);
+        if (got != want)
+            finding("%d %u %x", std::to_string(v), want, got);
         break;
     }
     }
