@@ -19,10 +19,6 @@ endif()
 if(MINGW)
   target_link_options(textturn_flags INTERFACE -Wl,--no-insert-timestamp)
 endif()
-# The portable twin of every compiler- and CPU-specific path (platform/compat.h).
-if(TEXTTURN_PORTABLE)
-  target_compile_definitions(textturn_flags INTERFACE TEXTTURN_PORTABLE)
-endif()
 
 # The host starts the filter for every command: linking the C++ runtime in
 # saves loading and binding libstdc++ at each start, most of a small run.

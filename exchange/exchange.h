@@ -6,6 +6,7 @@
 #include "numbers/numbers.h"
 #include "platform/compat.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -35,7 +36,7 @@ TT_INLINE std::size_t copy_text_words(unsigned char* dst, const unsigned char* s
         // The lowest flag is exact; those above it may be false.
         std::uint64_t low = (w - 0x0E0E0E0E0E0E0E0E) & ~w & 0x8080808080808080;
         if (low != 0)
-            return i + static_cast<std::size_t>(compat::ctz64(low)) / 8;
+            return i + static_cast<std::size_t>(std::countr_zero(low)) / 8;
     }
     return i;
 }

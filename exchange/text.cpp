@@ -27,9 +27,8 @@ constexpr bool fast_path_writes_the_format()
         return p[i].conv == format::Conv::Fixed && p[i].decimals == 9;
     };
     return p.size() == 12 && p[0].conv == format::Conv::String && literal(1, " ") && nine(2) &&
-           literal(3, " ") && nine(4) && literal(5, " ") && nine(6) && literal(7, " ") &&
-           nine(8) && literal(9, " \"") && p[10].conv == format::Conv::String &&
-           literal(11, "\n");
+           literal(3, " ") && nine(4) && literal(5, " ") && nine(6) && literal(7, " ") && nine(8) &&
+           literal(9, " \"") && p[10].conv == format::Conv::String && literal(11, "\n");
 }
 static_assert(fast_path_writes_the_format(), "the fast path no longer writes kTextRecord's bytes");
 

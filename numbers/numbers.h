@@ -6,23 +6,23 @@
 
 #include <cstddef>
 
-// ---- Reading -------------------------------------------------------------------
+// ---- Reading (read.cpp) ----------------------------------------------------------
 // Each skips leading white space, reads from p up to end and, on success,
 // stores the value and moves p past what it took. On failure nothing changes.
 bool scan_int(const char*& p, const char* end, int& v);
 bool scan_hex(const char*& p, const char* end, int& v);
 bool scan_double(const char*& p, const char* end, double& v);
 // n numbers in a row, each into *v[i], up to the first that fails, as a
-// chain of scan_double would take them; returns how many were read.
+// chain of scan_double takes them; returns how many were read.
 int scan_doubles(const char*& p, const char* end, double* const* v, int n);
 // atof and atoi: the value of the longest number at the start, else 0.
 double read_real(const char* s);
 int read_whole(const char* s);
 
-// ---- Writing -------------------------------------------------------------------
+// ---- Writing (write.cpp) ---------------------------------------------------------
 // Longest "%.Nf" of a double: 309 digits, a point, 12 decimals and a sign.
 constexpr std::size_t kFixedMax = 330;
 // Writes v as "%.*f" with 1 to 12 decimals; returns the length.
 std::size_t format_fixed(char* out, double v, int decimals);
-// format_fixed with nine decimals; returns the end.
+// format_fixed with nine decimals, a text's; returns the end.
 char* fixed_nine(char* out, double v);

@@ -165,8 +165,9 @@ struct RecordCase {
 using namespace std::string_literals;
 const std::string kText = " \"abcdefghijklmnopqrstuvwxyz";
 
-// Four numbers and what follows them: far from the end and near it, at the
-// 16 digits one vector holds, and the forms the quick path leaves.
+// Four numbers and what follows them: far from the end and near it, around
+// 2^53 and 16 to 19 digits, where a plain decimal's value is no longer one
+// division, and the forms that only scanf's other rules take.
 const RecordCase kRecords[] = {
     {" 3148.2814990359 4959.3617117487 20.907448925 17.99880666266 \"GL",
      4,
@@ -345,7 +346,8 @@ struct NineCase {
     const char* out;
 };
 
-// Nine decimals, where fixed_nine has edges of its own.
+// Nine decimals, a text's: ties, carries into a new whole digit, and the
+// neighbours of powers of two and of ten.
 const NineCase kNines[] = {
     {0.0, "0.000000000"},
     {-0.0, "-0.000000000"},
@@ -367,8 +369,8 @@ const NineCase kNines[] = {
     {999.99999999950001, "1000.000000000"},
     {-9999.9999999995, "-9999.999999999"},
     {999999.9999999996, "1000000.000000000"},
-    // The ends of the range of one product: 2^-12 and below, 2^23 and below,
-    // and on to 10^7, where the scaled value has seventeen digits.
+    // Powers of two and their neighbours, and on to 10^7, where the scaled
+    // value has seventeen digits.
     {0x1p-12, "0.000244141"},
     {0x1.fffffffffffffp-13, "0.000244141"},
     {0x1.fffffffffffffp+22, "8388607.999999999"},
@@ -622,10 +624,10 @@ TEST(AgainstTheCLibrary, FormatMatchesPrintfOnRandomDoubles)
         ASSERT_EQ(fixed(v, decimals), std::string(want, n)) << decimals;
     }
 }
-// fixed_nine takes each range from a power of two to the next, 2^-12 up to
-// 2^23, apart; where a power of ten falls inside one, the whole part has
-// either count of digits. Random mantissas in each and in those either side,
-// the first and the last, and the ties and exact values of k / 1024.
+// Nine decimals in each range from a power of two to the next, 2^-14 up to
+// 2^26: where a power of ten falls inside one, the whole part has either
+// count of digits. Random mantissas in each, the first and the last, and the
+// ties and exact values of k / 1024.
 TEST(AgainstTheCLibrary, FixedNineMatchesPrintfInEveryPowerOfTwo)
 {
     std::mt19937_64 rng(2023);

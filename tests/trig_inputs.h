@@ -183,14 +183,13 @@ inline void atan2_input(Rng& r, int domain, double& y, double& x)
     }
 }
 
+// The domain of sin and cos is |x| < 12 (trig/trig.h), which holds the
+// turn's angles, below 3 pi.
 enum SinDomain {
     Turned,   // theta +- u as the rotation forms them
-    FourPi,   // uniform in [-4 pi, 4 pi]
-    NearAxis, // near multiples of pi/2 up to 8 pi/2, down to one ulp
+    ThreePi,  // uniform in [-3 pi, 3 pi]
+    NearAxis, // near the multiples of pi/2 below 12, down to one ulp
     SmallArg, // 2^-30 to 1
-    Large,    // beyond the fast range, up to the largest double
-    Middle,   // 4 to 2^19, the rest of the fast range
-    FarAxis,  // near multiples of pi/2 in all of the fast range
     Between,  // halfway between the fast path's table points j pi/1024,
               // where its error bound is reached, most often by the ends of
               // the quarters
@@ -199,8 +198,7 @@ enum SinDomain {
 
 inline const char* sin_domain_name(int d)
 {
-    static const char* const names[] = {"turned", "four-pi", "near-axis", "small",
-                                        "large",  "middle",  "far-axis",  "between"};
+    static const char* const names[] = {"turned", "three-pi", "near-axis", "small", "between"};
     return names[d];
 }
 
@@ -216,10 +214,10 @@ inline double sin_input(Rng& r, int domain)
         double u = angle * pai / 180.0;
         return r.coin() ? trig::atan2(y, x) + u : trig::atan2(y, x) - u;
     }
-    case FourPi:
-        return (2.0 * r.unit() - 1.0) * 4.0 * pai;
+    case ThreePi:
+        return (2.0 * r.unit() - 1.0) * 3.0 * pai;
     case NearAxis: {
-        double base = static_cast<double>(static_cast<int>(r.below(17)) - 8) * (pai / 2);
+        double base = static_cast<double>(static_cast<int>(r.below(15)) - 7) * (pai / 2);
         if (r.coin()) {
             std::uint64_t b = bits_of(base) + r.below(64) - 32;
             return base == 0 ? log_uniform(r, -60, -20) : from_bits(b);
@@ -228,25 +226,66 @@ inline double sin_input(Rng& r, int domain)
     }
     case SmallArg:
         return log_uniform(r, -30, 0);
-    case Large:
-        return log_uniform(r, 4, 1023);
-    case Middle:
-        return log_uniform(r, 2, 18);
-    case FarAxis: {
-        double k = static_cast<double>(1 + r.below(1u << 19));
-        std::uint64_t b = bits_of(k * (pai / 2)) + r.below(16) - 8;
-        return r.coin() ? -from_bits(b) : from_bits(b);
-    }
     default: {
         static const double ends[] = {0.5, 1.5, 2.5, 509.5, 510.5, 511.5};
         double step = r.below(4) == 0 ? static_cast<double>(r.below(512)) + 0.5
                                       : ends[r.below(sizeof ends / sizeof ends[0])];
-        double quarter = static_cast<double>(r.below(r.below(4) == 0 ? 333000 : 8));
+        double quarter = static_cast<double>(r.below(7));
         double x = (quarter * 512 + step) * (pai / 1024);
         std::uint64_t b = bits_of(x) + r.below(16) - 8;
         return r.coin() ? -from_bits(b) : from_bits(b);
     }
     }
 }
+
+// Known hard cases in the domains: inputs where glibc 2.36 is not correctly
+// rounded, the hardest of the samples to round. Each is checked by
+// tools/trig_check and stored with its correctly rounded result in
+// tests/trig_sample.inc.
+struct Hard {
+    int fn; // 0 sin, 1 cos, 2 atan2
+    std::uint64_t y, x;
+};
+inline constexpr Hard kHardCases[] = {
+    {0, 0x3fe7e7a21039f610, 0},
+    {0, 0xc006febcffa225ce, 0},
+    {0, 0x402063074302e7e9, 0},
+    {0, 0x40188121d88f4591, 0},
+    {0, 0x3ff458193d4c7b8c, 0},
+    {0, 0xc00a6a4a94227378, 0},
+    {0, 0xc007c9974777134b, 0},
+    {0, 0x4001f39e5be002fa, 0},
+    {0, 0x4023142862008154, 0},
+    {0, 0xc007b71ea612801a, 0},
+    {0, 0xc00bcf3095879937, 0},
+    {0, 0x401746f3e5773928, 0},
+    {0, 0xbfcad1e7c2c0a5fc, 0},
+    {1, 0xbff3160c4e94831c, 0},
+    {1, 0x3ffaa40549f658c2, 0},
+    {1, 0x4014d75ba9e50354, 0},
+    {1, 0xbfe9594fa6bf0088, 0},
+    {1, 0x3feb3981571d7a7a, 0},
+    {1, 0x3ff44c95687ddc24, 0},
+    {1, 0x4011d9178af87a48, 0},
+    {1, 0xbfa9547573a3f600, 0},
+    {1, 0xbff5b863d7ac3df4, 0},
+    {1, 0x4011dbece375c042, 0},
+    {1, 0xbfeae61b5da306ac, 0},
+    {1, 0x4013559d9975e328, 0},
+    {1, 0x4026a31d6056ada0, 0},
+    {1, 0xc023d84511b3b29a, 0},
+    {1, 0xc01d7eb600d62f9e, 0},
+    {1, 0x3ff921fb54442d19, 0},
+    {1, 0xbff921fb54442d19, 0},
+    {1, 0x3fe4a4c3eeb205bf, 0},
+    {2, 0xc113633b0a57a787, 0xc10115bd73f16e4a},
+    {2, 0x403f19999999999a, 0xc031ef5c28f5c28f},
+    {2, 0xc02c0ccccccccccd, 0x404b000000000000},
+    {2, 0x404f19f505d0fa59, 0x404aa7ae147ae148},
+    {2, 0xc0e1c04000000000, 0x411dd01800000000},
+    {2, 0xc1098b9800000000, 0x4123925600000000},
+    {2, 0x6a5420790d5fc1d2, 0x6a4009e076a84e76},
+    {2, 0x0e26920f4ae8e28e, 0x8e46a12022fee377},
+};
 
 } // namespace trig_inputs

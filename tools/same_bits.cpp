@@ -108,8 +108,7 @@ int main(int argc, char** argv)
     for (int fn = 0; fn < 3; ++fn) {
         int domains = fn == 2 ? int{kAtanDomains} : int{kSinDomains};
         for (int d = 0; d < domains; ++d) {
-            // Beyond the fast range every call takes the exact path: fewer.
-            long count = fn != 2 && d == Large ? n / 20 : n;
+            const long count = n;
             Rng r{static_cast<std::uint64_t>(7000 + 100 * fn + d)};
             Hash h;
             for (long i = 0; i < count; ++i) {

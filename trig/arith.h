@@ -62,6 +62,15 @@ inline void split(double a, double& h, double& l)
     l = a - h;
 }
 
+// a = h + l with h of 45 bits and l of 8 and a sign, for |a| < 2^1000, so
+// that the products of h and l with a number of 8 bits are exact.
+inline void split45(double a, double& h, double& l)
+{
+    double c = 257.0 * a; // 2^8 + 1
+    h = c - (c - a);
+    l = a - h;
+}
+
 // a * b = p + e exactly.
 inline void two_prod(double a, double b, double& p, double& e)
 {

@@ -6,6 +6,7 @@
 
 #include "arith.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -162,7 +163,7 @@ int top_bit(const Fix& a)
 {
     for (int i = kLimbs - 1; i >= 0; --i)
         if (a.w[i] != 0)
-            return i * 64 + 63 - compat::clz64(a.w[i]);
+            return i * 64 + 63 - std::countl_zero(a.w[i]);
     return -1;
 }
 
@@ -237,53 +238,17 @@ Fix fix_series(const Fix& r, bool odd)
     return sub(plus, minus);
 }
 
-// ax = (q + f) * pi/2 with f in [-1/2, 1/2]: r = |f| * pi/2, negative when f < 0.
-// The bits of 2/pi are taken from where the integer part of ax * 2/pi stops
-// mattering (multiples of 4) to 512 bits further, so any double is reduced
-// with hundreds of bits to spare.
+// ax = q pi/2 + r for 2^-27 <= ax < 12: q from the nearest multiple (off
+// by one at most, so |r| < 1, where the series converge), r exact to 2^-316
+// with pi/2 to 320 bits; negative when ax < q pi/2.
 void reduce_exact(double ax, Fix& r, int& q, bool& negative)
 {
-    q = 0;
-    negative = false;
-    if (ax < kPi4Hi) {
-        r = fix_from(ax);
-        return;
-    }
-    u64 u = bits_of(ax);
-    u64 m = (u & 0x000fffffffffffff) | 0x0010000000000000;
-    int e = static_cast<int>(u >> 52) - 1075; // ax = m * 2^e
-    int j0 = e - 1 > 1 ? e - 1 : 1;           // first bit of 2/pi used (bit 1 is 2^-1)
-    // w = bits j0 .. j0+511 of 2/pi as an integer.
-    u64 w[8];
-    for (int i = 0; i < 8; ++i) {
-        int pos = j0 - 1 + 64 * (7 - i); // from the most significant end
-        int li = pos / 64, off = pos % 64;
-        w[i] = kTwoOverPiBits[li] << off;
-        if (off != 0)
-            w[i] |= kTwoOverPiBits[li + 1] >> (64 - off);
-    }
-    u64 p[9] = {};
-    u64 carry = 0;
-    for (int i = 0; i < 8; ++i) {
-        u128 t = static_cast<u128>(m) * w[i] + carry;
-        p[i] = static_cast<u64>(t);
-        carry = static_cast<u64>(t >> 64);
-    }
-    p[8] = carry;
-    int point = j0 + 511 - e; // ax * 2/pi = p * 2^-point, modulo 4
-    q = static_cast<int>(bits_from(p, 9, point) & 3);
-    Fix f{};
-    for (int i = 0; i < 5; ++i)
-        f.w[i] = bits_from(p, 9, point - kFrac + 64 * i);
-    if (bit_at(f, kFrac - 1)) {
-        q = (q + 1) & 3;
-        f = sub(fix_one(), f);
-        negative = true;
-    }
-    r = mul(f, fix_of(kPi2Fix));
+    q = static_cast<int>((ax * kTwoOverPi + 0x1.8p52) - 0x1.8p52);
+    r = diff(fix_from(ax), mul(fix_of(kPi2Fix), fix_shifted(static_cast<u64>(q), kFrac)), negative);
+    q &= 3;
 }
 
-// sin or cos of |x| >= 2^-27, finite: its magnitude and whether it is negative.
+// sin or cos of 2^-27 <= |x| < 12: its magnitude and whether it is negative.
 double sin_cos_exact(double ax, bool cosine, bool& negative)
 {
     Fix r;

@@ -3,8 +3,8 @@
 
 namespace trig_detail {
 
-// sin or cos of ax = |x| >= 2^-27, finite: its magnitude and whether it is
-// negative.
+// sin or cos of ax = |x|, 2^-27 <= ax < 12: its magnitude and whether it
+// is negative.
 double sin_cos_exact_part(double ax, bool cosine, bool& negative);
 // atan2 for a <= b scaled as atan2's front leaves them, from the fast
 // path's guess gh + gl: placed in its quarter by swap, nx and ny.

@@ -11,7 +11,6 @@
 
 #include "arith.h"
 #include "exact.h"
-#include "lanes.h"
 #include "probe.h"
 
 #include <cstdint>
@@ -25,82 +24,61 @@ namespace {
 
 // ---- The fast paths --------------------------------------------------------
 
-// The error of sin_cos_lanes' results relative to the result R, in units
-// of u tau^2 = 2^-71.7 (u = 2^-53; tau = pi/2048, and 2^-40 of it, bounds
-// |t|):
-// - the rounding of sin a ch, and the lo of sin a left out of it: 1 each,
-//   as sin a t^2/2 is at most tau^2 R (R >= sin a / 2 at j = 1, t = -tau);
-// - ps and its product, some 7.75u of cos a |t|^3/6 <= tau^2 R/6: 1.3;
-// - the series of sin t, short by t^7 (trig_tables.inc): 0.46;
-// - tl (cos th - 1), left out: 0.5 under 12, and 1.06 beyond, where tl
-//   also carries the low part of the first reduction, up to 1.11u R;
-// - lo's last sum and settle's rounding of lo +- err, |lo| < 2^-21.2 R:
-//   0.18 each;
-// - the rest of lo, the series' tails, the tables and the reduction (2^-131
-//   absolutely, and under 12 a double stays 2^-53.8 away from the nonzero
-//   multiples of pi/2): below 0.2.
-// In all 4.81 (2^-69.44) under 12 and 5.37 beyond; the bounds taken are 5.68
-// and 6.49 of it.
-constexpr double kSinError = 0x1.cp-70;
-constexpr double kSinFarError = 0x1p-69;
-
-// sin(a + t) for a = j pi/1024, the lane of the sine, and sin(b - t) for
-// b = pi/2 - a, that of the cosine, as hi + lo, from x = n pi/1024 + th + tl,
-// |th| <= pi/2048 + a little, |tl| <= 2^-52 |th| + 2^-82 (beyond 12 plus
-// the first reduction's low part). The table's
-// lanes hold sin a and sin b for the first term, cos a and -cos b for the
-// second of
+// sin(a + t) for a = j pi/1024, and sin(b - t) for b = pi/2 - a, which is
+// cos(a + t), as hi + lo, from x = n pi/1024 + th + tl, |th| <= pi/2048 + a
+// little, |tl| <= 2^-52 |th| + 2^-82. The table's row holds, for the sine
+// (k = 0) and the cosine (k = 1) in turn, the parts of sin a and sin b for
+// the first term and of cos a and -cos b for the second of
 //   sin(a + t) = sin a + cos a th + sin a (cos t - 1) + cos a (sin t - th),
-// so that both lanes work on the same t. In an odd quarter the lanes trade
-// places: row 512 - j with -t. sign holds the quarter's signs of sin x and
-// cos x, to be applied to the results.
+// so that both work on the same t. In an odd quarter they trade places: row
+// 512 - j with -t. sign holds the quarter's signs of sin x and cos x, to be
+// applied to the results.
 // th = t1 + t2 with t1 of 26 bits, so that sin a + cos a t1 (hi26 of cos a
 // times t1) is summed exactly: the product is smaller than sin a unless
 // sin a = 0. sin a ch follows with the one rounding of the product, ch being
 // the exact -t1^2/2 of cos t - 1 = ch + cl; lo gathers the rest, below
 // 2^-21 |hi|.
-alignas(16) constexpr double kSplit2[2] = {134217729.0, 134217729.0}; // 2^27 + 1
-alignas(16) constexpr double kHalf2[2] = {-0.5, -0.5};
-// The series' coefficients and the bound, in both lanes: cos t - 1 + t^2/2
-// from t^4/24 - t^6/720, sin t - t from kSin3 t^3 + kSin5 t^5.
-alignas(16) constexpr double kSinCos2[5][2] = {{0x1.5555555555555p-5, 0x1.5555555555555p-5},
-                                               {-0x1.6c16c16c16c17p-10, -0x1.6c16c16c16c17p-10},
-                                               {kSin3, kSin3},
-                                               {kSin5, kSin5},
-                                               {kSinError, kSinError}};
-constexpr double kTurn[2] = {1.0, -1.0};
-alignas(16) constexpr double kQuarterSign[4][2] = {
-    {1.0, 1.0}, {1.0, -1.0}, {-1.0, -1.0}, {-1.0, 1.0}};
+// The series' coefficients: cos t - 1 + t^2/2 from t^4/24 - t^6/720, sin t -
+// t from kSin3 t^3 + kSin5 t^5.
+constexpr double kCos4 = 0x1.5555555555555p-5;
+constexpr double kCos6 = -0x1.6c16c16c16c17p-10;
+constexpr double kQuarterSign[4][2] = {{1.0, 1.0}, {1.0, -1.0}, {-1.0, -1.0}, {-1.0, 1.0}};
 
-TT_INLINE void sin_cos_lanes(int n, double th, double tl, D2& hi, D2& lo, D2& sign)
+struct SinCos {
+    double hi[2], lo[2], sign[2]; // [0] the sine, [1] the cosine
+};
+
+TT_INLINE SinCos sin_cos_parts(int n, double th, double tl)
 {
-    unsigned m = static_cast<unsigned>(n) & 1023;
+    const unsigned m = static_cast<unsigned>(n) & 1023;
     const double* row = kSinCosRows[m <= 512 ? m : 1024 - m];
-    double turn = kTurn[m >> 9];
-    D2 t = both(th * turn);
-    D2 tls = both(tl * turn);
-    D2 v = t * load2(kSplit2);
-    D2 t1 = v - (v - t);
-    D2 t2 = t - t1;
-    D2 p = t * t;
-    D2 ch = load2(kHalf2) * (t1 * t1);
+    const double turn = m >> 9 ? -1.0 : 1.0;
+    const double t = th * turn;
+    const double tls = tl * turn;
+    double t1, t2;
+    split(t, t1, t2);
+    const double p = t * t;
+    const double ch = -0.5 * (t1 * t1);
     // (t + tl)^2 = t1^2 + t2 (t + t1) + 2 t tl + tl^2
-    D2 cl = p * p * (load2(kSinCos2[0]) + p * load2(kSinCos2[1])) +
-            load2(kHalf2) * (t2 * (t + t1)) - t * tls;
+    const double cl = p * p * (kCos4 + p * kCos6) + -0.5 * (t2 * (t + t1)) - t * tls;
     // sin t - th, odd in t
-    D2 ps = tls + t * (p * (load2(kSinCos2[2]) + p * load2(kSinCos2[3])));
-    D2 s0 = load2(row), s1 = load2(row + 2), c2 = load2(row + 4), c3 = load2(row + 6);
-    D2 h, e0, e1;
-    fast_two_sum(s0, c2 * t1, h, e0);
-    fast_two_sum(h, s0 * ch, hi, e1);
-    lo = ((e0 + e1) + (s1 + s0 * cl) + (c2 * t2 + c3 * t)) + (c2 + c3) * ps;
-    sign = load2(kQuarterSign[(static_cast<unsigned>(n) >> 9) & 3]);
+    const double ps = tls + t * (p * (kSin3 + p * kSin5));
+    SinCos r;
+    for (int k = 0; k < 2; ++k) {
+        const double s0 = row[k], s1 = row[2 + k], c2 = row[4 + k], c3 = row[6 + k];
+        double h, e0, e1;
+        fast_two_sum(s0, c2 * t1, h, e0);
+        fast_two_sum(h, s0 * ch, r.hi[k], e1);
+        r.lo[k] = ((e0 + e1) + (s1 + s0 * cl) + (c2 * t2 + c3 * t)) + (c2 + c3) * ps;
+        r.sign[k] = kQuarterSign[(static_cast<unsigned>(n) >> 9) & 3][k];
+    }
+    return r;
 }
 
 // x = n pi/1024 + th + tl for 2^-27 <= |x| < 12: |n| < 2^12, so n kP1 and
 // n kP2 are exact, and so is x - n kP1, both being multiples of 2^-62 and
 // below 2^-9 apart.
-inline void reduce_near(double x, int& n, double& th, double& tl)
+inline void reduce(double x, int& n, double& th, double& tl)
 {
     double nd = (x * k1024OverPi + 0x1.8p52) - 0x1.8p52;
     n = static_cast<int>(nd);
@@ -108,73 +86,42 @@ inline void reduce_near(double x, int& n, double& th, double& tl)
     tl -= nd * kP3;
 }
 
-// The same for 12 <= |x| < 2^19, through x = k pi/2 + r: k * kC1 is exact
-// and close to x, so the first subtraction is exact too. Good to 2^-130
-// absolutely, whatever k.
-void reduce_far(double x, int& n, double& th, double& tl)
-{
-    double kd = (x * kTwoOverPi + 0x1.8p52) - 0x1.8p52;
-    double t = x - kd * kC1;
-    double h, l, h2, l2;
-    two_sum(t, -(kd * kC2), h, l);
-    two_sum(h, -(kd * kC3), h2, l2);
-    l = (l + l2) - kd * kC4;
-    double rh, rl;
-    fast_two_sum(h2, l, rh, rl);
-    // |rh| <= pi/4 + a little, as for x under 12.
-    double nd = (rh * k1024OverPi + 0x1.8p52) - 0x1.8p52;
-    two_sum(rh - nd * kP1, -(nd * kP2), th, tl);
-    tl = (tl + rl) - nd * kP3;
-    n = 512 * static_cast<int>(kd) + static_cast<int>(nd);
-}
+// The error of the results relative to the result R, in units of u tau^2 =
+// 2^-71.7 (u = 2^-53; tau = pi/2048, and 2^-40 of it, bounds |t|):
+// - the rounding of sin a ch, and the lo of sin a left out of it: 1 each,
+//   as sin a t^2/2 is at most tau^2 R (R >= sin a / 2 at j = 1, t = -tau);
+// - ps and its product, some 7.75u of cos a |t|^3/6 <= tau^2 R/6: 1.3;
+// - the series of sin t, short by t^7 (tables.inc): 0.46;
+// - tl (cos th - 1), left out: 0.5;
+// - lo's last sum and settle's rounding of lo +- err, |lo| < 2^-21.2 R:
+//   0.18 each;
+// - the rest of lo, the series' tails, the tables and the reduction (2^-131
+//   absolutely, and below 12 a double stays 2^-53.8 away from the nonzero
+//   multiples of pi/2): below 0.2.
+// In all 4.81 (2^-69.44); the bound taken is 5.68 of it.
+constexpr double kSinError = 0x1.cp-70;
 
-inline bool near_range(u64 ax)
+// The domain: 2^-27 <= |x| < 12, which holds the turn's angles, below 3 pi.
+inline bool in_domain(u64 ax)
 {
-    // 2^-27 <= |x| < 12
     return ax - 0x3e40000000000000 < 0x4028000000000000 - 0x3e40000000000000;
 }
 
-// The fast path's sin x and cos x as trig::Fast, for 2^-27 <= |x| < 2^19.
-void sin_cos_parts(double x, trig::Fast& s, trig::Fast& c)
-{
-    int n;
-    double th, tl, abs_err = 0, rel_err = kSinError;
-    if (near_range(bits_of(x) & ~kSign)) {
-        reduce_near(x, n, th, tl);
-    } else {
-        reduce_far(x, n, th, tl);
-        abs_err = 0x1p-128;
-        rel_err = kSinFarError;
-    }
-    D2 hi, lo, sign;
-    sin_cos_lanes(n, th, tl, hi, lo, sign);
-    double out;
-    trig::Fast* f[2] = {&s, &c};
-    double h[2] = {lane0(hi), lane1(hi)}, l[2] = {lane0(lo), lane1(lo)};
-    double sg[2] = {lane0(sign), lane1(sign)};
-    for (int k = 0; k < 2; ++k) {
-        f[k]->err = (h[k] < 0 ? -h[k] : h[k]) * rel_err + abs_err;
-        f[k]->settled = settle(h[k], l[k], f[k]->err, out);
-        f[k]->hi = h[k] * sg[k];
-        f[k]->lo = l[k] * sg[k];
-    }
-}
-
-// sin x and cos x as lanes 0 and 1 for 2^-27 <= |x| < 12: bit k of the
-// result is set where lane k settles.
-TT_INLINE int sin_cos_common(double x, D2& out)
+// The fast path's sin x and cos x, as trig::Fast, for x in the domain.
+void fast_parts(double x, trig::Fast& s, trig::Fast& c)
 {
     int n;
     double th, tl;
-    reduce_near(x, n, th, tl);
-    D2 hi, lo, sign;
-    sin_cos_lanes(n, th, tl, hi, lo, sign);
-    // settle, in both lanes
-    D2 err = hi * load2(kSinCos2[4]);
-    D2 below = hi + (lo - err);
-    D2 above = hi + (lo + err);
-    out = below * sign;
-    return equal_lanes(below, above);
+    reduce(x, n, th, tl);
+    const SinCos r = sin_cos_parts(n, th, tl);
+    trig::Fast* f[2] = {&s, &c};
+    for (int k = 0; k < 2; ++k) {
+        double out;
+        f[k]->err = (r.hi[k] < 0 ? -r.hi[k] : r.hi[k]) * kSinError;
+        f[k]->settled = settle(r.hi[k], r.lo[k], f[k]->err, out);
+        f[k]->hi = r.hi[k] * r.sign[k];
+        f[k]->lo = r.lo[k] * r.sign[k];
+    }
 }
 
 // What atan2 does before its arithmetic: NaN, zeros, infinities, and the
@@ -248,29 +195,24 @@ inline void atan_fast(double a, double b, int place, double& hi, double& lo)
     // b = bh + bl and a = ah + al, bh and ah of 45 bits, bl and al of 8, so
     // that their products with c are exact; c bh is within a factor of 2
     // of a and c ah at most b.
-    D2 ba = pair(b, a);
-    D2 v = ba * both(257.0);
-    D2 bah = v - (v - ba);
-    D2 cbah = bah * both(c);
-    D2 cbal = (ba - bah) * both(c);
+    double bh, bl, ah, al;
+    split45(b, bh, bl);
+    split45(a, ah, al);
     // a - c b = n1 - c bl exactly, a - c bh being exact by Sterbenz (or
     // c = 0); b + c a = dh + dl to 2^-100.
-    double n1 = a - lane0(cbah);
+    double n1 = a - bh * c;
     double dh, dl;
-    fast_two_sum(b, lane1(cbah), dh, dl);
-    dl += lane1(cbal);
+    fast_two_sum(b, ah * c, dh, dl);
+    dl += al * c;
     // t = th + dt: th1 + th2 = th and dh1 + dh2 = dh split in halves, so the
     // products are exact, and th1 dh1 is within 2^-25 of n1 so that their
     // difference is exact. The rest r/dh then has about 51 good bits, and
     // |dt| <= 2^-52 |t| + 2^-45 c.
     double th = n1 / dh;
-    D2 tdh = pair(th, dh);
-    D2 w = tdh * both(134217729.0); // 2^27 + 1
-    D2 tdh1 = w - (w - tdh);
-    D2 tdh2 = tdh - tdh1;
-    double th1 = lane0(tdh1), dh1 = lane1(tdh1);
-    double th2 = lane0(tdh2), dh2 = lane1(tdh2);
-    double r = ((n1 - th1 * dh1) - th1 * dh2) - (lane0(cbal) + th1 * dl);
+    double th1, th2, dh1, dh2;
+    split(th, th1, th2);
+    split(dh, dh1, dh2);
+    double r = ((n1 - th1 * dh1) - th1 * dh2) - (bl * c + th1 * dl);
     double dt = r / dh - th2;
     // atan t = t - t^3/3 + t^5/5 - t^7/7 + ..., the next term below 2^-74.9
     // of the result R, which is at least |t|. The series is taken at th,
@@ -304,8 +246,10 @@ constexpr double kAtanError = 0x1.ap-70;
 TT_NOINLINE void sin_cos_any(double x, bool fast, double* s, double* c)
 {
     u64 ax = bits_of(x) & ~kSign;
-    if (ax >= kInf) {
-        double v = ax == kInf ? from_bits(kDefaultNan) : from_bits(bits_of(x) | kQuiet);
+    // A NaN passes through, quiet; an infinity and an x beyond the domain
+    // give the NaN of an invalid operation.
+    if (ax >= 0x4028000000000000) {
+        double v = ax > kInf ? from_bits(bits_of(x) | kQuiet) : from_bits(kDefaultNan);
         if (s != nullptr)
             *s = v;
         if (c != nullptr)
@@ -321,8 +265,8 @@ TT_NOINLINE void sin_cos_any(double x, bool fast, double* s, double* c)
         return;
     }
     trig::Fast fs{}, fc{};
-    if (fast && ax < 0x4120000000000000)
-        sin_cos_parts(x, fs, fc);
+    if (fast)
+        fast_parts(x, fs, fc);
     bool negative;
     if (s != nullptr && fs.settled) {
         *s = fs.hi + fs.lo;
@@ -380,17 +324,11 @@ namespace trig {
 
 double sin(double x)
 {
-    D2 r;
-    if (near_range(bits_of(x) & ~kSign) && (sin_cos_common(x, r) & 1) != 0)
-        return lane0(r);
     return sin_or_cos_any(x, false, true);
 }
 
 double cos(double x)
 {
-    D2 r;
-    if (near_range(bits_of(x) & ~kSign) && (sin_cos_common(x, r) & 2) != 0)
-        return lane1(r);
     return sin_or_cos_any(x, true, true);
 }
 
@@ -414,11 +352,19 @@ double atan2(double y, double x)
 
 void sin_cos(double x, double& s, double& c)
 {
-    D2 r;
-    if (near_range(bits_of(x) & ~kSign) && sin_cos_common(x, r) == 3) {
-        s = lane0(r);
-        c = lane1(r);
-        return;
+    // The common case inline: both settle at once.
+    if (in_domain(bits_of(x) & ~kSign)) {
+        int n;
+        double th, tl;
+        reduce(x, n, th, tl);
+        const SinCos r = sin_cos_parts(n, th, tl);
+        double so, co;
+        if (settle(r.hi[0], r.lo[0], r.hi[0] * kSinError, so) &&
+            settle(r.hi[1], r.lo[1], r.hi[1] * kSinError, co)) {
+            s = so * r.sign[0];
+            c = co * r.sign[1];
+            return;
+        }
     }
     sin_cos_any(x, true, &s, &c);
 }
@@ -440,10 +386,9 @@ double atan2_exact(double y, double x)
 
 bool sin_cos_fast(double x, Fast& s, Fast& c)
 {
-    u64 ax = bits_of(x) & ~kSign;
-    if (ax < 0x3e40000000000000 || ax >= 0x4120000000000000)
+    if (!in_domain(bits_of(x) & ~kSign))
         return false;
-    sin_cos_parts(x, s, c);
+    fast_parts(x, s, c);
     return true;
 }
 

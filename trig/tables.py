@@ -143,12 +143,6 @@ def main():
     print(f"constexpr double kTwoOverPi = {hexf(float(2 / pi))};")
     print()
 
-    # pi/2 in four pieces: three of 33 bits, so that k * piece is exact for
-    # k < 2^20, and the rest rounded to a double.
-    print("// pi/2 = kC1 + kC2 + kC3 + kC4; k * kC1..kC3 are exact for k < 2^20.")
-    print_pieces("kC", pi / 2, 33, 3)
-    print()
-
     # pi/1024 in three pieces: two of 41 bits, so that n * piece is exact for
     # |n| < 2^12, and the rest rounded to a double.
     print("// pi/1024 = kP1 + kP2 + kP3; n * kP1 and n * kP2 are exact for |n| < 2^12.")
@@ -156,8 +150,9 @@ def main():
     print(f"constexpr double k1024OverPi = {hexf(float(1024 / pi))};")
     print()
 
-    # The fast path below 12 needs no absolute term in its error bound: a
-    # double there is at least 2^-53.8 away from any nonzero multiple of pi/2.
+    # The domain of sin and cos is |x| < 12, the turn's angles lying below
+    # 3 pi. Its fast path needs no absolute term in its error bound: a double
+    # there is at least 2^-53.8 away from any nonzero multiple of pi/2.
     for k in range(1, 8):
         near = float(k * pi / 2)
         assert abs(Fraction(near) - k * pi / 2) > Fraction(1, 2 ** 54)
@@ -233,19 +228,11 @@ def main():
     print("};")
     print()
 
-    # The exact paths: pi/2 in fixed point with 320 fraction bits, and the
-    # bits of 2/pi for the reduction of any double.
+    # The exact paths: pi/2 and pi in fixed point with 320 fraction bits.
     emit_limbs("kPi2Fix", limbs(PI * (1 << 320) // 2 >> P, 6),
                "pi/2 * 2^320, truncated, least significant limb first.")
     emit_limbs("kPiFix", limbs(PI * (1 << 320) >> P, 6),
                "pi * 2^320, truncated, least significant limb first.")
-    bits = 64 * 28
-    g = (ONE << (bits + 1)) // PI  # floor(2/pi * 2^bits)
-    if check:
-        mpmath.mp.prec = P
-        assert g == int(mpmath.floor(2 / mpmath.pi * mpmath.mpf(2) ** bits))
-    emit_limbs("kTwoOverPiBits", list(reversed(limbs(g, 28))),
-               "The first 1792 bits of 2/pi after the point, most significant first.")
     if check is None:
         print("warning: mpmath missing, the tables were not cross-checked", file=sys.stderr)
 

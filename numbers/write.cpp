@@ -1,0 +1,236 @@
+// Writing numbers: "%.Nf" of any double with 1 to 12 decimals, rounded half
+// to even as glibc's printf rounds, digit for digit. A double is m * 2^e, so
+// up to 2^34 times its scaled value m * 10^N * 2^e is a shift away in 128
+// bits; above that, libstdc++'s std::to_chars, linked into every build, so
+// the same everywhere.
+#include "numbers.h"
+
+#include "platform/compat.h"
+
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+using compat::u128;
+using u64 = std::uint64_t;
+
+constexpr u64 kPow10[] = {1,
+                          10,
+                          100,
+                          1000,
+                          10000,
+                          100000,
+                          1000000,
+                          10000000,
+                          100000000,
+                          1000000000,
+                          10000000000,
+                          100000000000,
+                          1000000000000,
+                          10000000000000,
+                          100000000000000,
+                          1000000000000000,
+                          10000000000000000,
+                          100000000000000000,
+                          1000000000000000000,
+                          10000000000000000000u};
+
+// "00" to "99": digits go out two at a time.
+struct DigitPairs {
+    char d[200];
+    constexpr DigitPairs() : d()
+    {
+        for (int i = 0; i < 100; ++i) {
+            d[2 * i] = static_cast<char>('0' + i / 10);
+            d[2 * i + 1] = static_cast<char>('0' + i % 10);
+        }
+    }
+};
+constexpr DigitPairs kPairs;
+
+// The eight digits of v < 10^8, leading zeros included, from o on.
+TT_INLINE void put_eight(char* o, std::uint32_t v)
+{
+    const std::uint32_t a = v / 10000, b = v % 10000;
+    std::memcpy(o, kPairs.d + 2 * (a / 100), 2);
+    std::memcpy(o + 2, kPairs.d + 2 * (a % 100), 2);
+    std::memcpy(o + 4, kPairs.d + 2 * (b / 100), 2);
+    std::memcpy(o + 6, kPairs.d + 2 * (b % 100), 2);
+}
+
+// The n lowest decimal digits of v, leading zeros included, ending at `end`:
+// eight at a time, then two at a time.
+TT_INLINE void put_digits(char* end, u64 v, int n)
+{
+    for (; n >= 8; n -= 8) {
+        end -= 8;
+        put_eight(end, static_cast<std::uint32_t>(v % kPow10[8]));
+        v /= kPow10[8];
+    }
+    auto w = static_cast<std::uint32_t>(v);
+    for (; n >= 2; n -= 2) {
+        end -= 2;
+        std::memcpy(end, kPairs.d + 2 * (w % 100), 2);
+        w /= 100;
+    }
+    if (n == 1)
+        end[-1] = static_cast<char>('0' + w % 10);
+}
+
+// The count of v's decimal digits, 1 for 0: from its count of bits, one
+// digit for each log10(2) = 1233/4096 of them, and one more where v reaches
+// the next power of ten.
+TT_INLINE int digit_count(u64 v)
+{
+    const int n = (std::bit_width(v | 1) * 1233) >> 12;
+    return n + ((v | 1) >= kPow10[n]);
+}
+
+TT_INLINE char* put_whole(char* o, u64 v)
+{
+    const int n = digit_count(v);
+    put_digits(o + n, v, n);
+    return o + n;
+}
+
+char* put_whole(char* o, u128 v)
+{
+    if (v >> 64 == 0)
+        return put_whole(o, static_cast<u64>(v));
+    char tmp[40];
+    int n = 0;
+    do {
+        tmp[n++] = static_cast<char>('0' + static_cast<int>(v % 10));
+        v /= 10;
+    } while (v != 0);
+    while (n > 0)
+        *o++ = tmp[--n];
+    return o;
+}
+
+// q below 10^16 with 8 to 12 decimals, as drawing numbers come: the digits
+// above the last eight make one word, the last eight another; the whole
+// part, the first decimals and the last eight go out in stores of eight
+// bytes, each overwriting the spare end of the one before. o needs room for
+// 26.
+TT_INLINE char* put_short(char* o, u64 q, int decimals)
+{
+    char top[8];
+    put_eight(top, static_cast<std::uint32_t>(q / kPow10[8]));
+    const u64 a = compat::load_le64(top);
+    // The first places of the top word are the whole part's, the rest
+    // decimals. Its leading zeros are the low bytes that are '0', counted up
+    // to its last place, which stays.
+    const int places = 16 - decimals;
+    const int zeros = std::countr_zero((a - 0x3030303030303030) | u64{1} << (8 * places - 8)) / 8;
+    compat::store_le64(o, a >> (8 * zeros));
+    o += places - zeros;
+    // The decimals of the top word go after the point, which takes the
+    // place of the last whole digit shifted down with them.
+    compat::store_le64(o, a >> (8 * places - 8));
+    *o = '.';
+    o += 1 + (8 - places);
+    put_eight(o, static_cast<std::uint32_t>(q % kPow10[8]));
+    return o + 8;
+}
+
+// The scaled value q = m * 10^decimals * 2^e rounded half to even, where it
+// is below 2^64 and e below 0, as for the numbers of a drawing; false
+// elsewhere.
+TT_INLINE bool scaled64(u64 m, int e, int decimals, u64& q)
+{
+    const int k = -e;
+    if (k < 1 || k > 63)
+        return false;
+    const u128 n = static_cast<u128>(m) * kPow10[decimals];
+    const auto lo = static_cast<u64>(n);
+    const auto hi = static_cast<u64>(n >> 64);
+    if (hi >> k != 0)
+        return false;
+    q = lo >> k | hi << (64 - k);
+    const u64 rest = lo << (64 - k);
+    const u64 half = u64{1} << 63;
+    q += rest > half || (rest == half && (q & 1) != 0);
+    return true;
+}
+
+// Any double: the scaled value in 128 bits, and std::to_chars where not
+// even those hold it. Out of line, for the few numbers that need it.
+TT_NOINLINE std::size_t any_fixed(char* out, double v, int decimals)
+{
+    u64 bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    char* o = out;
+    if (bits >> 63)
+        *o++ = '-';
+    const int be = static_cast<int>((bits >> 52) & 0x7ff);
+    const u64 frac = bits & ((u64{1} << 52) - 1);
+    if (be == 0x7ff) {
+        std::memcpy(o, frac != 0 ? "nan" : "inf", 3);
+        return static_cast<std::size_t>(o + 3 - out);
+    }
+    const u64 m = be == 0 ? frac : frac | u64{1} << 52;
+    const int e = be == 0 ? -1074 : be - 1075;
+    if (e > 34) {
+        auto r = std::to_chars(out, out + kFixedMax, v, std::chars_format::fixed, decimals);
+        return static_cast<std::size_t>(r.ptr - out);
+    }
+    // Below 2^53 * 10^12 * 2^34 < 2^127: the scaled value never overflows.
+    const u128 n = static_cast<u128>(m) * kPow10[decimals];
+    u128 q = 0;
+    if (e >= 0) {
+        q = n << e;
+    } else if (-e < 128) {
+        const int k = -e;
+        q = n >> k;
+        const u128 rest = n - (q << k);
+        const u128 half = u128{1} << (k - 1);
+        q += rest > half || (rest == half && (q & 1) != 0);
+    }
+    // Below 2^-35 the value rounds to 0 at 12 decimals and fewer.
+    const u64 scale = kPow10[decimals];
+    o = put_whole(o, q / scale);
+    *o++ = '.';
+    put_digits(o + decimals, static_cast<u64>(q % scale), decimals);
+    return static_cast<std::size_t>(o + decimals - out);
+}
+
+// The numbers of a drawing, whose scaled value fits in 64 bits, in 64-bit
+// arithmetic; the rest by any_fixed. Inlined into both callers, so that
+// fixed_nine divides by a constant.
+TT_INLINE std::size_t fixed(char* out, double v, int decimals)
+{
+    u64 bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const u64 m = (bits & ((u64{1} << 52) - 1)) | u64{1} << 52;
+    const int e = static_cast<int>((bits >> 52) & 0x7ff) - 1075;
+    u64 q;
+    // A subnormal, whose e is not this one, is far below the 2^-12 that
+    // scaled64 takes.
+    if (!scaled64(m, e, decimals, q))
+        return any_fixed(out, v, decimals);
+    *out = '-';
+    char* o = out + (bits >> 63);
+    if (decimals >= 8 && q < kPow10[16])
+        return static_cast<std::size_t>(put_short(o, q, decimals) - out);
+    const u64 scale = kPow10[decimals];
+    o = put_whole(o, q / scale);
+    *o++ = '.';
+    put_digits(o + decimals, q % scale, decimals);
+    return static_cast<std::size_t>(o + decimals - out);
+}
+
+} // namespace
+
+std::size_t format_fixed(char* out, double v, int decimals)
+{
+    return fixed(out, v, decimals);
+}
+
+char* fixed_nine(char* out, double v)
+{
+    return out + fixed(out, v, 9);
+}
