@@ -26,7 +26,7 @@ if [ ! -f "$gtest/install/lib/cmake/GTest/GTestConfig.cmake" ]; then
 fi
 
 cmake -S . -B build-arm -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux.cmake \
-  -DTEXTTURN_BENCH=OFF >/dev/null
+  -DGTest_DIR="$gtest/install/lib/cmake/GTest" -DTEXTTURN_BENCH=OFF >/dev/null
 cmake --build build-arm
 ctest --test-dir build-arm --output-on-failure -j"$(nproc)"
 

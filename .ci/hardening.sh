@@ -1,7 +1,8 @@
 #!/bin/bash
 # Hardening: the whole test suite under AddressSanitizer and UBSan (the fault
-# tests among it), a bounded run of each fuzz target, and the end-to-end cases
-# under valgrind. Any report, finding or leak fails it.
+# tests among it), a bounded run of each fuzz target, the end-to-end cases
+# under valgrind, the trigonometry against MPFR and its tables against their
+# generator. Any report, finding, leak or result not correctly rounded fails it.
 #
 #   FUZZ_SECONDS  length of each fuzz run (default 60)
 #   FUZZ_JOBS     processes per fuzz target (default 1; more runs it in fork mode)
@@ -14,7 +15,7 @@ started=$SECONDS
 phase() { printf '\n== %s (%ss so far)\n' "$1" $((SECONDS - started)); }
 
 need=()
-for p in clang-14 libfuzzer-14-dev libclang-rt-14-dev valgrind; do
+for p in clang-14 libfuzzer-14-dev libclang-rt-14-dev valgrind libmpfr-dev; do
   dpkg -s "$p" >/dev/null 2>&1 || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then
@@ -96,5 +97,14 @@ cmake --build build
 # sanitizer suite covers it.
 TEXTTURN_RUNNER="valgrind -q --error-exitcode=99 --leak-check=full --show-leak-kinds=definite,indirect,possible --errors-for-leak-kinds=definite,indirect,possible" \
   ctest --test-dir build --output-on-failure -j"$cores" -R 'EndToEnd|Fault' -E 'Killed'
+
+phase "the trigonometry against MPFR: a million inputs and more a function, and the hard cases"
+cmake --build build --target trig_check
+# 250000 in each domain: five of sin and cos, seven of atan2.
+build/tools/trig_check 250000 "$cores"
+
+phase "the trigonometry's tables, as their generator makes them"
+python3 trig/tables.py | cmp - trig/tables.inc
+echo "trig/tables.inc is what trig/tables.py makes"
 
 phase "hardening passed"

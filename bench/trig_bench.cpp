@@ -1,6 +1,6 @@
 // Instructions per call of the rotation's trigonometry, beside the C
 // library's, on the arguments a drawing gives them. Counted, not timed:
-//   valgrind --tool=callgrind --callgrind-out-file=trig.out build/tests/trig_bench
+//   valgrind --tool=callgrind --callgrind-out-file=trig.out build/bench/trig_bench
 //   callgrind_annotate --inclusive=yes trig.out | grep loop_
 // Each loop_ function's inclusive count divided by its calls (printed) is
 // the cost of one call.
@@ -38,6 +38,12 @@ double trig_sin_cos(double x)
     trig::sin_cos(x, s, c);
     return s + c;
 }
+double exact_sin_cos(double x)
+{
+    double s, c;
+    trig::sin_cos_exact(x, s, c);
+    return s + c;
+}
 
 #define LOOP1(name, fn)                                                                            \
     TT_NOINLINE double name(const std::vector<double>& v)                                          \
@@ -56,12 +62,10 @@ double trig_sin_cos(double x)
         return s;                                                                                  \
     }
 
-LOOP1(loop_trig_sin, trig::sin)
-LOOP1(loop_trig_cos, trig::cos)
 LOOP1(loop_trig_sin_cos, trig_sin_cos)
 LOOP1(loop_std_sin, std_sin)
 LOOP1(loop_std_cos, std_cos)
-LOOP1(loop_exact_sin, trig::sin_exact)
+LOOP1(loop_exact_sin_cos, exact_sin_cos)
 LOOP2(loop_trig_atan2, trig::atan2)
 LOOP2(loop_std_atan2, std_atan2)
 LOOP2(loop_exact_atan2, trig::atan2_exact)
@@ -84,9 +88,8 @@ int main()
     std::vector<double> phi_slow(phi.begin(), phi.begin() + slow);
     std::vector<double> ys_slow(ys.begin(), ys.begin() + slow);
     std::vector<double> xs_slow(xs.begin(), xs.begin() + slow);
-    double s = loop_trig_sin(phi) + loop_trig_cos(phi) + loop_trig_sin_cos(phi) +
-               loop_std_sin(phi) + loop_std_cos(phi) + loop_trig_atan2(ys, xs) +
-               loop_std_atan2(ys, xs) + loop_exact_sin(phi_slow) +
+    double s = loop_trig_sin_cos(phi) + loop_std_sin(phi) + loop_std_cos(phi) +
+               loop_trig_atan2(ys, xs) + loop_std_atan2(ys, xs) + loop_exact_sin_cos(phi_slow) +
                loop_exact_atan2(ys_slow, xs_slow);
     std::printf("calls: %d per loop, %d per loop_exact_ (checksum %g)\n", n, slow, s);
     return 0;

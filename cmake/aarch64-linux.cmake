@@ -1,8 +1,8 @@
 # Cross build for 64-bit ARM Linux with Debian's cross toolchain
 # (g++-aarch64-linux-gnu), its programs run under qemu-user (qemu-user):
 #   cmake -S . -B build-arm -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux.cmake
-# GoogleTest for ARM is looked for under build-arm-gtest/ (.ci/arm.sh builds
-# it there from Debian's googletest sources).
+# The tests need GoogleTest built for ARM: name it with -DGTest_DIR
+# (.ci/arm.sh builds it from Debian's googletest sources and does).
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 
@@ -11,11 +11,9 @@ set(CMAKE_C_COMPILER ${triple}-gcc)
 set(CMAKE_CXX_COMPILER ${triple}-g++)
 
 # The system root of the cross toolchain, which qemu also needs to find the
-# ARM C library, and the prefix of GoogleTest built for ARM.
+# ARM C library.
 set(TEXTTURN_SYSROOT /usr/${triple})
-get_filename_component(TEXTTURN_ARM_GTEST ${CMAKE_CURRENT_LIST_DIR}/../build-arm-gtest/install
-                       ABSOLUTE)
-set(CMAKE_FIND_ROOT_PATH ${TEXTTURN_SYSROOT} ${TEXTTURN_ARM_GTEST})
+set(CMAKE_FIND_ROOT_PATH ${TEXTTURN_SYSROOT})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -1,21 +1,18 @@
-# Toolchain flags, apart from the source lists.
-add_library(textturn_flags INTERFACE)
-if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-  target_compile_options(textturn_flags INTERFACE
-    -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
-    # Every digit must be the same on every build: no fused multiply-add.
-    -ffp-contract=off -fno-fast-math)
-elseif(MSVC)
-  # The same for MSVC: strict IEEE arithmetic, no contraction.
-  target_compile_options(textturn_flags INTERFACE /W4 /fp:strict)
+# Toolchain flags, apart from the source lists. GCC and Clang are the
+# compilers: platform/compat.h speaks their language.
+if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  message(FATAL_ERROR "textturn builds with GCC or Clang, not ${CMAKE_CXX_COMPILER_ID}")
 endif()
+add_library(textturn_flags INTERFACE)
+target_compile_options(textturn_flags INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
+  # Every digit must be the same on every build: no fused multiply-add.
+  -ffp-contract=off -fno-fast-math)
 # Builds of one commit give the same bytes in any folder: no build path in
 # debug information, __FILE__ or assertions, and no link time in the .exe.
-if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-  target_compile_options(textturn_flags INTERFACE
-    -ffile-prefix-map=${CMAKE_SOURCE_DIR}=.
-    -ffile-prefix-map=${CMAKE_BINARY_DIR}=.)
-endif()
+target_compile_options(textturn_flags INTERFACE
+  -ffile-prefix-map=${CMAKE_SOURCE_DIR}=.
+  -ffile-prefix-map=${CMAKE_BINARY_DIR}=.)
 if(MINGW)
   target_link_options(textturn_flags INTERFACE -Wl,--no-insert-timestamp)
 endif()
@@ -23,9 +20,7 @@ endif()
 # The host starts the filter for every command: linking the C++ runtime in
 # saves loading and binding libstdc++ at each start, most of a small run.
 add_library(textturn_static_runtime INTERFACE)
-if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-  target_link_options(textturn_static_runtime INTERFACE -static-libstdc++ -static-libgcc)
-endif()
+target_link_options(textturn_static_runtime INTERFACE -static-libstdc++ -static-libgcc)
 
 # A sanitizer report must end the run, never scroll past: no recovery.
 if(TEXTTURN_SANITIZE OR TEXTTURN_FUZZ)

@@ -1,8 +1,9 @@
 // Writing numbers: "%.Nf" of any double with 1 to 12 decimals, rounded half
 // to even as glibc's printf rounds, digit for digit. A double is m * 2^e, so
-// up to 2^34 times its scaled value m * 10^N * 2^e is a shift away in 128
-// bits; above that, libstdc++'s std::to_chars, linked into every build, so
-// the same everywhere.
+// its scaled value m * 10^N * 2^e is a shift of a 128-bit product away; where
+// that is below 2^64, as for the numbers of a drawing, this is how it is
+// written. Every other double goes to libstdc++'s std::to_chars, which is
+// exact and linked into every build, so the same everywhere.
 #include "numbers.h"
 
 #include "platform/compat.h"
@@ -85,7 +86,7 @@ TT_INLINE void put_digits(char* end, u64 v, int n)
 // the next power of ten.
 TT_INLINE int digit_count(u64 v)
 {
-    const int n = (std::bit_width(v | 1) * 1233) >> 12;
+    const int n = (static_cast<int>(std::bit_width(v | 1)) * 1233) >> 12;
     return n + ((v | 1) >= kPow10[n]);
 }
 
@@ -94,21 +95,6 @@ TT_INLINE char* put_whole(char* o, u64 v)
     const int n = digit_count(v);
     put_digits(o + n, v, n);
     return o + n;
-}
-
-char* put_whole(char* o, u128 v)
-{
-    if (v >> 64 == 0)
-        return put_whole(o, static_cast<u64>(v));
-    char tmp[40];
-    int n = 0;
-    do {
-        tmp[n++] = static_cast<char>('0' + static_cast<int>(v % 10));
-        v /= 10;
-    } while (v != 0);
-    while (n > 0)
-        *o++ = tmp[--n];
-    return o;
 }
 
 // q below 10^16 with 8 to 12 decimals, as drawing numbers come: the digits
@@ -157,45 +143,12 @@ TT_INLINE bool scaled64(u64 m, int e, int decimals, u64& q)
     return true;
 }
 
-// Any double: the scaled value in 128 bits, and std::to_chars where not
-// even those hold it. Out of line, for the few numbers that need it.
+// Every other double, zeros, NaNs and infinities among them, by std::to_chars,
+// whose "%.Nf" is exact. Out of line, for the few numbers that need it.
 TT_NOINLINE std::size_t any_fixed(char* out, double v, int decimals)
 {
-    u64 bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    char* o = out;
-    if (bits >> 63)
-        *o++ = '-';
-    const int be = static_cast<int>((bits >> 52) & 0x7ff);
-    const u64 frac = bits & ((u64{1} << 52) - 1);
-    if (be == 0x7ff) {
-        std::memcpy(o, frac != 0 ? "nan" : "inf", 3);
-        return static_cast<std::size_t>(o + 3 - out);
-    }
-    const u64 m = be == 0 ? frac : frac | u64{1} << 52;
-    const int e = be == 0 ? -1074 : be - 1075;
-    if (e > 34) {
-        auto r = std::to_chars(out, out + kFixedMax, v, std::chars_format::fixed, decimals);
-        return static_cast<std::size_t>(r.ptr - out);
-    }
-    // Below 2^53 * 10^12 * 2^34 < 2^127: the scaled value never overflows.
-    const u128 n = static_cast<u128>(m) * kPow10[decimals];
-    u128 q = 0;
-    if (e >= 0) {
-        q = n << e;
-    } else if (-e < 128) {
-        const int k = -e;
-        q = n >> k;
-        const u128 rest = n - (q << k);
-        const u128 half = u128{1} << (k - 1);
-        q += rest > half || (rest == half && (q & 1) != 0);
-    }
-    // Below 2^-35 the value rounds to 0 at 12 decimals and fewer.
-    const u64 scale = kPow10[decimals];
-    o = put_whole(o, q / scale);
-    *o++ = '.';
-    put_digits(o + decimals, static_cast<u64>(q % scale), decimals);
-    return static_cast<std::size_t>(o + decimals - out);
+    auto r = std::to_chars(out, out + kFixedMax, v, std::chars_format::fixed, decimals);
+    return static_cast<std::size_t>(r.ptr - out);
 }
 
 // The numbers of a drawing, whose scaled value fits in 64 bits, in 64-bit

@@ -103,12 +103,11 @@ class SinCos : public ::testing::TestWithParam<SinCase> {};
 TEST_P(SinCos, GiveTheCorrectlyRoundedBits)
 {
     const SinCase& c = GetParam();
-    EXPECT_BITS(trig::sin(c.x), c.sin);
-    EXPECT_BITS(trig::cos(c.x), c.cos);
-    EXPECT_BITS(trig::sin_exact(c.x), c.sin);
-    EXPECT_BITS(trig::cos_exact(c.x), c.cos);
     double s, co;
     trig::sin_cos(c.x, s, co);
+    EXPECT_BITS(s, c.sin);
+    EXPECT_BITS(co, c.cos);
+    trig::sin_cos_exact(c.x, s, co);
     EXPECT_BITS(s, c.sin);
     EXPECT_BITS(co, c.cos);
 }
@@ -213,7 +212,8 @@ const Stored kSample[] = {
 
 const char* const kFnName[] = {"sin", "cos", "atan2"};
 
-// Every path to the same bits: the function alone, sin_cos, the exact path.
+// Both paths to the same bits: the fast path where it settles, and the
+// exact path.
 TEST(TrigSample, GivesTheStoredCorrectlyRoundedBits)
 {
     for (const Stored& c : kSample) {
@@ -226,9 +226,9 @@ TEST(TrigSample, GivesTheStoredCorrectlyRoundedBits)
         }
         double s, co;
         trig::sin_cos(y, s, co);
-        EXPECT_BITS(c.fn == 0 ? trig::sin(y) : trig::cos(y), want);
         EXPECT_BITS(c.fn == 0 ? s : co, want);
-        EXPECT_BITS(c.fn == 0 ? trig::sin_exact(y) : trig::cos_exact(y), want);
+        trig::sin_cos_exact(y, s, co);
+        EXPECT_BITS(c.fn == 0 ? s : co, want);
     }
 }
 

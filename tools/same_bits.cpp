@@ -118,7 +118,9 @@ int main(int argc, char** argv)
                     h.add(trig::atan2(y, x));
                 } else {
                     y = sin_input(r, d);
-                    h.add(fn == 0 ? trig::sin(y) : trig::cos(y));
+                    double s, c;
+                    trig::sin_cos(y, s, c);
+                    h.add(fn == 0 ? s : c);
                 }
             }
             std::printf("%-5s %-10s %8ld %016llx\n", names[fn],

@@ -63,11 +63,14 @@ double reference(Fn fn, double y, double x)
 
 double ours(Fn fn, double y, double x, bool exact)
 {
+    if (fn == Atan2)
+        return exact ? trig::atan2_exact(y, x) : trig::atan2(y, x);
+    double s, c;
     if (exact)
-        return fn == Sin   ? trig::sin_exact(y)
-               : fn == Cos ? trig::cos_exact(y)
-                           : trig::atan2_exact(y, x);
-    return fn == Sin ? trig::sin(y) : fn == Cos ? trig::cos(y) : trig::atan2(y, x);
+        trig::sin_cos_exact(y, s, c);
+    else
+        trig::sin_cos(y, s, c);
+    return fn == Sin ? s : c;
 }
 
 double glibc(Fn fn, double y, double x)

@@ -6,9 +6,11 @@
 
 #include "arith.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 using namespace trig_detail;
 
@@ -27,26 +29,16 @@ struct Fix {
     u64 w[kLimbs];
 };
 
-Fix fix_of(const u64 (&limbs)[kLimbs])
+Fix fix_of(const u64 (&l)[kLimbs])
 {
-    Fix f;
-    std::memcpy(f.w, limbs, sizeof f.w);
-    return f;
+    return Fix{{l[0], l[1], l[2], l[3], l[4], l[5]}};
 }
 
-Fix fix_one()
-{
-    Fix f{};
-    f.w[kLimbs - 1] = 1;
-    return f;
-}
+constexpr Fix kOne = {{0, 0, 0, 0, 0, 1}};
 
 bool is_zero(const Fix& a)
 {
-    for (u64 w : a.w)
-        if (w != 0)
-            return false;
-    return true;
+    return std::all_of(std::begin(a.w), std::end(a.w), [](u64 w) { return w == 0; });
 }
 
 bool less(const Fix& a, const Fix& b)
@@ -228,7 +220,7 @@ void to_dd(const Fix& a, double& hi, double& lo)
 Fix fix_series(const Fix& r, bool odd)
 {
     Fix r2 = mul(r, r);
-    Fix term = odd ? r : fix_one();
+    Fix term = odd ? r : kOne;
     Fix plus = term, minus{};
     for (u64 k = odd ? 1 : 0, n = 1; !is_zero(term); k += 2, ++n) {
         term = div_small(mul(term, r2), (k + 1) * (k + 2));

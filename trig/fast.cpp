@@ -242,51 +242,37 @@ constexpr double kAtanError = 0x1.ap-70;
 // the result is the argument itself first, then the fast path where `fast`
 // allows it, then the exact path where that does not settle.
 
-// sin x and cos x; only the wanted ones are made.
-TT_NOINLINE void sin_cos_any(double x, bool fast, double* s, double* c)
+// sin x and cos x, each by the fast path where `fast` allows it and it
+// settles, else by the exact path.
+TT_NOINLINE void sin_cos_any(double x, bool fast, double& s, double& c)
 {
     u64 ax = bits_of(x) & ~kSign;
     // A NaN passes through, quiet; an infinity and an x beyond the domain
     // give the NaN of an invalid operation.
     if (ax >= 0x4028000000000000) {
-        double v = ax > kInf ? from_bits(bits_of(x) | kQuiet) : from_bits(kDefaultNan);
-        if (s != nullptr)
-            *s = v;
-        if (c != nullptr)
-            *c = v;
+        s = c = ax > kInf ? from_bits(bits_of(x) | kQuiet) : from_bits(kDefaultNan);
         return;
     }
     // Below 2^-27 sin x rounds to x and cos x to 1.
     if (ax < 0x3e40000000000000) {
-        if (s != nullptr)
-            *s = x;
-        if (c != nullptr)
-            *c = 1.0;
+        s = x;
+        c = 1.0;
         return;
     }
     trig::Fast fs{}, fc{};
     if (fast)
         fast_parts(x, fs, fc);
     bool negative;
-    if (s != nullptr && fs.settled) {
-        *s = fs.hi + fs.lo;
-    } else if (s != nullptr) {
-        double v = sin_cos_exact_part(from_bits(ax), false, negative);
-        *s = with_sign(v, negative != (x < 0));
+    s = fs.hi + fs.lo;
+    if (!fs.settled) {
+        const double v = sin_cos_exact_part(from_bits(ax), false, negative);
+        s = with_sign(v, negative != (x < 0));
     }
-    if (c != nullptr && fc.settled) {
-        *c = fc.hi + fc.lo;
-    } else if (c != nullptr) {
-        double v = sin_cos_exact_part(from_bits(ax), true, negative);
-        *c = with_sign(v, negative);
+    c = fc.hi + fc.lo;
+    if (!fc.settled) {
+        const double v = sin_cos_exact_part(from_bits(ax), true, negative);
+        c = with_sign(v, negative);
     }
-}
-
-double sin_or_cos_any(double x, bool cosine, bool fast)
-{
-    double v;
-    sin_cos_any(x, fast, cosine ? nullptr : &v, cosine ? &v : nullptr);
-    return v;
 }
 
 // b in [2^-500, 2^500] and a/b >= 2^-61, both as bits: the common sizes,
@@ -322,16 +308,6 @@ TT_NOINLINE double atan2_any(double y, double x, bool fast)
 
 namespace trig {
 
-double sin(double x)
-{
-    return sin_or_cos_any(x, false, true);
-}
-
-double cos(double x)
-{
-    return sin_or_cos_any(x, true, true);
-}
-
 double atan2(double y, double x)
 {
     u64 ux = bits_of(x), uy = bits_of(y);
@@ -366,17 +342,12 @@ void sin_cos(double x, double& s, double& c)
             return;
         }
     }
-    sin_cos_any(x, true, &s, &c);
+    sin_cos_any(x, true, s, c);
 }
 
-double sin_exact(double x)
+void sin_cos_exact(double x, double& s, double& c)
 {
-    return sin_or_cos_any(x, false, false);
-}
-
-double cos_exact(double x)
-{
-    return sin_or_cos_any(x, true, false);
+    sin_cos_any(x, false, s, c);
 }
 
 double atan2_exact(double y, double x)
@@ -392,19 +363,13 @@ bool sin_cos_fast(double x, Fast& s, Fast& c)
     return true;
 }
 
+// The scaling of atan2_front leaves the fast path's bits as they are.
 bool atan2_fast(double y, double x, Fast& f)
 {
-    u64 ux = bits_of(x), uy = bits_of(y);
-    u64 ax = ux & ~kSign, ay = uy & ~kSign;
     double out, a, b;
-    bool swap = ay > ax, nx = (ux >> 63) != 0, ny = (uy >> 63) != 0;
-    u64 ua = swap ? ax : ay, ub = swap ? ay : ax;
-    if (plain_sizes(ua, ub)) {
-        a = from_bits(ua);
-        b = from_bits(ub);
-    } else if (atan2_front(y, x, out, a, b, swap, nx, ny)) {
+    bool swap, nx, ny;
+    if (atan2_front(y, x, out, a, b, swap, nx, ny))
         return false;
-    }
     atan_fast(a, b, place_of(swap, nx), f.hi, f.lo);
     f.err = (f.hi < 0 ? -f.hi : f.hi) * kAtanError;
     f.settled = settle(f.hi, f.lo, f.err, out);
