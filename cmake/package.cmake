@@ -1,6 +1,7 @@
 # The distributable zip of the Windows build, named with the version: the
 # .exe, its usage text in English and in Japanese, the licence, the change
-# log and the picture of three turns (turn.svg), every text in UTF-8 with a BOM and CR LF line ends, as Notepad reads
+# log, the picture of three turns (turn.svg) and a trial folder; every text
+# but the trial's in UTF-8 with a BOM and CR LF line ends, as Notepad reads
 # them. Beside it, its SHA-256 in the form sha256sum -c reads.
 #   cd build-windows && cpack -G ZIP
 install(TARGETS textturn RUNTIME DESTINATION .)
@@ -19,6 +20,9 @@ textturn_text(LICENSE LICENSE.txt)
 textturn_text(CHANGELOG.md CHANGELOG.txt)
 # The picture of three turns, for any browser.
 install(FILES docs/turn.svg DESTINATION .)
+# A selection to try the program on, and the file it must come back as, both
+# as the host writes them (CR LF, Shift-JIS).
+install(FILES samples/trial/selection.txt samples/trial/expected.txt DESTINATION trial)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME textturn)
@@ -39,12 +43,23 @@ set(TEXTTURN_SIGN_TIMESTAMP_URL "" CACHE STRING "Time-stamp server for the signa
 if(TEXTTURN_SIGN_PKCS12 AND TEXTTURN_SIGN_PASSWORD_FILE)
   find_program(TEXTTURN_OSSLSIGNCODE osslsigncode REQUIRED)
   find_program(TEXTTURN_OPENSSL openssl REQUIRED)
+  # A wrong file, password or date fails here, not at cpack.
+  include(cmake/signing.cmake)
+  textturn_check_signer(${TEXTTURN_SIGN_PKCS12} ${TEXTTURN_SIGN_PASSWORD_FILE} ${TEXTTURN_OPENSSL}
+                        ${CMAKE_CURRENT_BINARY_DIR}/signer.pem)
   set(CPACK_TEXTTURN_SIGN_PKCS12 ${TEXTTURN_SIGN_PKCS12})
   set(CPACK_TEXTTURN_SIGN_PASSWORD_FILE ${TEXTTURN_SIGN_PASSWORD_FILE})
   set(CPACK_TEXTTURN_SIGN_TIMESTAMP_URL ${TEXTTURN_SIGN_TIMESTAMP_URL})
   set(CPACK_TEXTTURN_OSSLSIGNCODE ${TEXTTURN_OSSLSIGNCODE})
   set(CPACK_TEXTTURN_OPENSSL ${TEXTTURN_OPENSSL})
-  message(STATUS "textturn.exe in the zip is signed with ${TEXTTURN_SIGN_PKCS12}")
+  if(NOT TEXTTURN_SIGN_TIMESTAMP_URL)
+    set(stamp_note " without a time stamp: the signature stops verifying when the certificate expires")
+  endif()
+  # Loud, for the cache keeps these options for every later configure of
+  # this folder: an unsigned build takes a folder of its own.
+  message(WARNING "textturn.exe in the zip will be SIGNED with ${TEXTTURN_SIGN_PKCS12}"
+                  "${stamp_note}. The cache of ${CMAKE_BINARY_DIR} keeps signing; build unsigned "
+                  "in another folder.")
 elseif(TEXTTURN_SIGN_PKCS12 OR TEXTTURN_SIGN_PASSWORD_FILE)
   message(FATAL_ERROR "signing takes both TEXTTURN_SIGN_PKCS12 and TEXTTURN_SIGN_PASSWORD_FILE")
 else()

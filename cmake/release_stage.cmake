@@ -1,7 +1,10 @@
-# CPack's step between staging and zipping: strips the staged textturn.exe
-# with no time in its header (SOURCE_DATE_EPOCH=0 makes strip write 0), then
-# signs that stripped copy when a certificate is given; a strip after the
-# signature would drop it without a word.
+# CPack's step between staging and zipping: removes the zip and checksum of
+# an earlier packaging, so that a packaging that fails leaves none; strips
+# the staged textturn.exe with no time in its header (SOURCE_DATE_EPOCH=0
+# makes strip write 0), then signs that stripped copy when a certificate is
+# given; a strip after the signature would drop it without a word.
+file(REMOVE ${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.zip
+     ${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.zip.sha256)
 set(exe ${CPACK_TEMPORARY_DIRECTORY}/textturn.exe)
 execute_process(COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0
   ${CPACK_TEXTTURN_STRIP} ${exe} RESULT_VARIABLE failed)
@@ -12,39 +15,10 @@ if(NOT CPACK_TEXTTURN_SIGN_PKCS12)
   return()
 endif()
 
-foreach(file IN ITEMS ${CPACK_TEXTTURN_SIGN_PKCS12} ${CPACK_TEXTTURN_SIGN_PASSWORD_FILE})
-  if(NOT EXISTS ${file})
-    message(FATAL_ERROR "signing: no such file: ${file}")
-  endif()
-endforeach()
-# osslsigncode signs with an expired certificate without complaint: its
-# dates are checked first. Both tools read the password from its file.
-execute_process(
-  COMMAND ${CPACK_TEXTTURN_OPENSSL} pkcs12 -in ${CPACK_TEXTTURN_SIGN_PKCS12} -nokeys -clcerts
-    -passin file:${CPACK_TEXTTURN_SIGN_PASSWORD_FILE}
-  OUTPUT_VARIABLE certificate ERROR_VARIABLE why RESULT_VARIABLE failed)
-if(failed)
-  message(FATAL_ERROR "signing: cannot open ${CPACK_TEXTTURN_SIGN_PKCS12} (a wrong password?): ${why}")
-endif()
-file(WRITE ${CPACK_TOPLEVEL_DIRECTORY}/certificate.pem "${certificate}")
-execute_process(
-  COMMAND ${CPACK_TEXTTURN_OPENSSL} x509 -in ${CPACK_TOPLEVEL_DIRECTORY}/certificate.pem -noout
-    -checkend 0
-  OUTPUT_QUIET RESULT_VARIABLE expired)
-execute_process(
-  COMMAND ${CPACK_TEXTTURN_OPENSSL} x509 -in ${CPACK_TOPLEVEL_DIRECTORY}/certificate.pem -noout
-    -startdate
-  OUTPUT_VARIABLE start OUTPUT_STRIP_TRAILING_WHITESPACE)
-string(REGEX REPLACE "^notBefore=" "" start "${start}")
-execute_process(COMMAND date -u -d "${start}" +%s OUTPUT_VARIABLE start_s
-  OUTPUT_STRIP_TRAILING_WHITESPACE)
-string(TIMESTAMP now_s "%s" UTC)
-if(expired)
-  message(FATAL_ERROR "signing: the certificate in ${CPACK_TEXTTURN_SIGN_PKCS12} has expired")
-endif()
-if(start_s GREATER now_s)
-  message(FATAL_ERROR "signing: the certificate in ${CPACK_TEXTTURN_SIGN_PKCS12} is not yet valid")
-endif()
+# The checks of configure once more, for time has passed since.
+include(${CPACK_TEXTTURN_SOURCE}/cmake/signing.cmake)
+textturn_check_signer(${CPACK_TEXTTURN_SIGN_PKCS12} ${CPACK_TEXTTURN_SIGN_PASSWORD_FILE}
+                      ${CPACK_TEXTTURN_OPENSSL} ${CPACK_TOPLEVEL_DIRECTORY}/certificate.pem)
 
 set(stamp)
 if(CPACK_TEXTTURN_SIGN_TIMESTAMP_URL)

@@ -32,15 +32,18 @@ constexpr DWORD kFirstPauseMs = 10;
 constexpr DWORD kLongestPauseMs = 250;
 constexpr DWORD kWaitMs = 2000;
 
-bool is_folder(const char* name)
+// A folder, and a file with the read-only attribute, are refused with the
+// same "access denied" as a file that another program holds, but no wait
+// clears them: the filter changes no file's attributes.
+bool always_denied(const char* name)
 {
     DWORD a = GetFileAttributesA(name);
-    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    return a != INVALID_FILE_ATTRIBUTES &&
+           (a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0;
 }
 
 // True when the step's failure may clear by itself: another program holds
-// the file. A folder is refused with the same "access denied" and never
-// clears.
+// the file.
 bool may_clear(DWORD error, const char* a, const char* b)
 {
     switch (error) {
@@ -48,7 +51,7 @@ bool may_clear(DWORD error, const char* a, const char* b)
     case ERROR_LOCK_VIOLATION:
         return true;
     case ERROR_ACCESS_DENIED:
-        return !is_folder(a) && (b == nullptr || !is_folder(b));
+        return !always_denied(a) && (b == nullptr || !always_denied(b));
     default:
         return false;
     }
@@ -83,11 +86,26 @@ std::FILE* os_open(const char* name, const char* mode)
     auto open = [&] {
         // Others may read, write and rename the exchange file while it is
         // read, as the C runtime's own open lets them; the scratch file the
-        // same.
+        // same. A file to write is opened as it is, emptied and made a plain
+        // file: CREATE_ALWAYS with FILE_ATTRIBUTE_NORMAL is refused, by its
+        // documented rule, for an existing file that is hidden or a system
+        // file, as an old scratch file may have become, and the output that
+        // replaces the exchange file must not be either. (A read-only one is
+        // refused for writing at all, and stays.)
         h = CreateFileA(name, reading ? GENERIC_READ : GENERIC_WRITE,
                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                        reading ? OPEN_EXISTING : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        return h != INVALID_HANDLE_VALUE;
+                        reading ? OPEN_EXISTING : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE || reading)
+            return h != INVALID_HANDLE_VALUE;
+        FILE_BASIC_INFO plain{};
+        plain.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+        if (SetEndOfFile(h) && SetFileInformationByHandle(h, FileBasicInfo, &plain, sizeof plain))
+            return true;
+        const DWORD error = GetLastError();
+        CloseHandle(h);
+        h = INVALID_HANDLE_VALUE;
+        SetLastError(error);
+        return false;
     };
     if (!with_wait(open, name, nullptr))
         return nullptr;

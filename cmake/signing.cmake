@@ -1,0 +1,42 @@
+# The code-signing certificate's checks, made when CMake configures the
+# Windows build and again when CPack signs: the files are there, the password
+# opens the PKCS#12 file, and the certificate is valid now. The password file
+# may end in LF or CR LF, as Notepad saves it; the password goes to openssl
+# through the environment of this process alone, never a command line, a
+# log, the build tree or the cache.
+#   textturn_check_signer(PKCS12 PASSWORD_FILE OPENSSL CERTIFICATE_OUT)
+function(textturn_check_signer pkcs12 password_file openssl certificate_out)
+  foreach(file IN ITEMS ${pkcs12} ${password_file})
+    if(NOT EXISTS ${file} OR IS_DIRECTORY ${file})
+      message(FATAL_ERROR "signing: no such file: ${file}")
+    endif()
+  endforeach()
+  file(READ ${password_file} password)
+  string(REGEX REPLACE "\r?\n.*$" "" password "${password}")
+  set(ENV{TEXTTURN_SIGN_PASSWORD} "${password}")
+  unset(password)
+  execute_process(
+    COMMAND ${openssl} pkcs12 -in ${pkcs12} -nokeys -clcerts -passin env:TEXTTURN_SIGN_PASSWORD
+    OUTPUT_VARIABLE certificate ERROR_VARIABLE why RESULT_VARIABLE failed)
+  unset(ENV{TEXTTURN_SIGN_PASSWORD})
+  if(failed)
+    message(FATAL_ERROR "signing: the password in ${password_file} does not open ${pkcs12}, "
+                        "or that is no PKCS#12 file: ${why}")
+  endif()
+  file(WRITE ${certificate_out} "${certificate}")
+  # osslsigncode signs with an expired certificate without complaint.
+  execute_process(COMMAND ${openssl} x509 -in ${certificate_out} -noout -checkend 0
+    OUTPUT_QUIET RESULT_VARIABLE expired)
+  if(expired)
+    message(FATAL_ERROR "signing: the certificate in ${pkcs12} has expired")
+  endif()
+  execute_process(COMMAND ${openssl} x509 -in ${certificate_out} -noout -startdate
+    OUTPUT_VARIABLE start OUTPUT_STRIP_TRAILING_WHITESPACE)
+  string(REGEX REPLACE "^notBefore=" "" start "${start}")
+  execute_process(COMMAND date -u -d "${start}" +%s OUTPUT_VARIABLE start_s
+    OUTPUT_STRIP_TRAILING_WHITESPACE)
+  string(TIMESTAMP now_s "%s" UTC)
+  if(start_s GREATER now_s)
+    message(FATAL_ERROR "signing: the certificate in ${pkcs12} is not yet valid (from ${start})")
+  endif()
+endfunction()
