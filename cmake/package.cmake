@@ -3,7 +3,7 @@
 # log, the picture of three turns (turn.svg) and a trial folder; every text
 # but the trial's in UTF-8 with a BOM and CR LF line ends, as Notepad reads
 # them. Beside it, its SHA-256 in the form sha256sum -c reads.
-#   cd build-windows && cpack -G ZIP
+#   cmake --build build-windows --target zip
 install(TARGETS textturn RUNTIME DESTINATION .)
 
 string(ASCII 239 187 191 textturn_bom)
@@ -27,7 +27,8 @@ install(FILES samples/trial/selection.txt samples/trial/expected.txt DESTINATION
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME textturn)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_FILE_NAME textturn-${PROJECT_VERSION}-windows-x64)
+set(textturn_zip_name textturn-${PROJECT_VERSION}-windows-x64)
+set(CPACK_PACKAGE_FILE_NAME ${textturn_zip_name})
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 # Stripped after staging, with no time in its header (cmake/release_stage.cmake).
 set(CPACK_STRIP_FILES OFF)
@@ -89,3 +90,11 @@ set(CPACK_TEXTTURN_PYTHON ${Python3_EXECUTABLE})
 set(CPACK_TEXTTURN_SOURCE ${PROJECT_SOURCE_DIR})
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/release_zip.cmake)
 include(CPack)
+
+# cmake --build build-windows --target zip: the zip and its checksum, or, when
+# the packaging fails, neither.
+add_custom_target(zip
+  COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DNAME=${textturn_zip_name}
+    -DCPACK=${CMAKE_CPACK_COMMAND} -P ${PROJECT_SOURCE_DIR}/cmake/package_zip.cmake
+  DEPENDS textturn
+  USES_TERMINAL)

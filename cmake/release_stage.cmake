@@ -4,7 +4,9 @@
 # makes strip write 0), then signs that stripped copy when a certificate is
 # given; a strip after the signature would drop it without a word.
 file(REMOVE ${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.zip
-     ${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.zip.sha256)
+     ${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.zip.sha256
+     ${CPACK_TOPLEVEL_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.zip
+     ${CPACK_TOPLEVEL_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.zip.sha256)
 set(exe ${CPACK_TEMPORARY_DIRECTORY}/textturn.exe)
 execute_process(COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0
   ${CPACK_TEXTTURN_STRIP} ${exe} RESULT_VARIABLE failed)

@@ -16,7 +16,7 @@ cmake --build build --target e2e_tests left_as same_bits textturn textturn_gen
 cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake >/dev/null
 cmake --build build-windows
 rm -f build-windows/textturn-*.zip build-windows/textturn-*.zip.sha256
-(cd build-windows && cpack -G ZIP >/dev/null)
+cmake --build build-windows --target zip >/dev/null
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)
 package=textturn-$version-windows-x64
 work=$(mktemp -d)
@@ -30,7 +30,10 @@ dir=$work/$package
 exe=$dir/textturn.exe
 held=$(cd "$dir" && ls | tr '\n' ' ')
 echo "the zip holds: $held"
-[ "$held" = "CHANGELOG.txt LICENSE.txt USAGE-ja.txt USAGE.txt textturn.exe turn.svg " ]
+[ "$held" = "CHANGELOG.txt LICENSE.txt USAGE-ja.txt USAGE.txt textturn.exe trial turn.svg " ]
+[ "$(cd "$dir/trial" && ls | tr '\n' ' ')" = "expected.txt selection.txt " ]
+cmp "$dir/trial/selection.txt" samples/trial/selection.txt
+cmp "$dir/trial/expected.txt" samples/trial/expected.txt
 cmp "$dir/turn.svg" docs/turn.svg
 # Notepad's own: UTF-8 with a BOM, every line ended by CR LF.
 for t in CHANGELOG.txt LICENSE.txt USAGE-ja.txt USAGE.txt; do
@@ -77,6 +80,13 @@ echo "== the end-to-end cases, the .exe under Wine"
 # The host platform's rules: CR LF on the console, case-blind names.
 TEXTTURN_PROGRAM=$exe TEXTTURN_RUNNER=wine TEXTTURN_TARGET=windows \
     ctest --test-dir build -R '^(Cases|Built)/EndToEnd\.' --output-on-failure -j4
+
+echo "== the trial folder, as the usage texts tell a user to try it"
+mkdir "$work/trial"
+cp -r "$dir/trial/." "$work/trial/"
+(cd "$work/trial" && cp selection.txt jwc_temp.txt && wine "$exe")
+cmp "$(find "$work/trial" -maxdepth 1 -iname JWC_TEMP.TXT)" "$dir/trial/expected.txt"
+echo "the trial's selection came back as trial/expected.txt"
 
 echo "== the numbers of both builds: trigonometry and whole turns"
 mkdir "$work/linux" "$work/windows"
@@ -150,6 +160,25 @@ done
 handed_back "$large"
 lock_case stale-scratch samples/jwc_temp.txt 1 'JWC_TEMP.$$$' 300 read before
 handed_back "$small"
+# A stale scratch file that is hidden and a system file is replaced like any
+# other, and the file handed back is neither. (Wine does not refuse such a
+# file to CREATE_ALWAYS as Windows does; what it shows is the attributes.)
+case=$work/hidden-scratch
+mkdir "$case"
+cp samples/jwc_temp.txt "$case/"
+printf 'left by an earlier run\r\n' >"$case/JWC_TEMP.\$\$\$"
+# The attributes' letters stand in the first columns of attrib's lines.
+flags() { (cd "$case" && wine cmd /c attrib "$1" 2>/dev/null) | tr -d '\r' | cut -c1-12 | tr -d ' '; }
+(cd "$case" && wine cmd /c attrib +h +s 'JWC_TEMP.$$$' >/dev/null 2>&1)
+grep -q H <<<"$(flags 'JWC_TEMP.$$$')" && grep -q S <<<"$(flags 'JWC_TEMP.$$$')"
+(cd "$case" && wine "$exe")
+left_as handed_back "$case" output="$small"
+attributes=$(flags "$(cd "$case" && ls)")
+echo "hidden-scratch: replaced, the file handed back has the attributes ${attributes:-none}"
+if grep -q '[HS]' <<<"$attributes"; then
+    echo "the handed-back file is hidden or a system file" >&2
+    exit 1
+fi
 
 # Held past the wait: the failure, the host's file as it was. Read sharing
 # lets the run go through to the hand-back, which keeps the output in the
@@ -172,8 +201,7 @@ package_in() {
     rm -rf "$1"
     env ${3:+SOURCE_DATE_EPOCH=$3} cmake -S "$top" -B "$1" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" -DTEXTTURN_BENCH=OFF $2 >"$1.log" 2>&1
-    cmake --build "$1" --target textturn >>"$1.log" 2>&1
-    (cd "$1" && env ${3:+SOURCE_DATE_EPOCH=$3} cpack -G ZIP) >>"$1.log" 2>&1
+    env ${3:+SOURCE_DATE_EPOCH=$3} cmake --build "$1" --target zip >>"$1.log" 2>&1
     mkdir "$1/unzipped"
     (cd "$1/unzipped" && cmake -E tar xf "../$package.zip")
 }
@@ -187,14 +215,26 @@ for f in "unzipped/$package/textturn.exe" "$package.zip" "$package.zip.sha256"; 
     cmp "$a/$f" "$b/$f"
 done
 echo "two builds: $(cat "$a/$package.zip.sha256")"
-# A throwaway certificate, valid for a day.
+# A throwaway certificate, valid for a day, its password in a file saved as
+# Notepad saves it, with CR LF.
 certs=$work/certs
 mkdir "$certs"
-head -c 18 /dev/urandom | od -An -tx1 | tr -d ' \n' >"$certs/password"
+head -c 18 /dev/urandom | od -An -tx1 | tr -d ' \n' >"$certs/password.lf"
 openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj "/CN=textturn test signer" \
     -keyout "$certs/key.pem" -out "$certs/cert.pem" 2>/dev/null
 openssl pkcs12 -export -in "$certs/cert.pem" -inkey "$certs/key.pem" -out "$certs/signer.p12" \
-    -passout "file:$certs/password"
+    -passout "file:$certs/password.lf"
+printf '%s\r\n' "$(cat "$certs/password.lf")" >"$certs/password"
+# A wrong password fails when configuring, and says so.
+printf 'not the password\r\n' >"$certs/wrong"
+if cmake -S "$top" -B "$work/build-wrong" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
+    -DTEXTTURN_SIGN_PKCS12="$certs/signer.p12" -DTEXTTURN_SIGN_PASSWORD_FILE="$certs/wrong" \
+    >"$work/build-wrong.log" 2>&1; then
+    echo "configure took a wrong password" >&2
+    exit 1
+fi
+grep -q 'does not open' "$work/build-wrong.log"
+echo "a wrong password: configure fails and says so"
 s=$work/build-signed
 package_in "$s" "-DTEXTTURN_SIGN_PKCS12=$certs/signer.p12 -DTEXTTURN_SIGN_PASSWORD_FILE=$certs/password"
 signed=$s/unzipped/$package/textturn.exe
@@ -212,11 +252,37 @@ unsigned_output=$(find "$work/run-unsigned" -maxdepth 1 -iname JWC_TEMP.TXT)
 left_as handed_back "$work/run-unsigned" output="$unsigned_output"
 left_as handed_back "$work/run-signed" output="$unsigned_output"
 cmp "$work/signed.stdout" "$work/unsigned.stdout"
-if grep -rqF "$(cat "$certs/password")" "$s" "$s.log"; then
+if grep -rqF "$(cat "$certs/password.lf")" "$s" "$s.log"; then
     echo "the password is in the build tree or its log" >&2
     exit 1
 fi
 echo "signed: verifies, runs alike, and without its signature is the unsigned build"
+
+echo "== a second person confirms each release from the source"
+# From a clean checkout, as CI has one: an unsigned and a signed release
+# confirmed, a signed textturn.exe with one byte changed refused.
+if [ -z "$(git -C "$top" status --porcelain)" ]; then
+    tools/confirm_release.sh "$a/$package.zip" >"$work/confirm-unsigned.log"
+    tools/confirm_release.sh "$s/$package.zip" "$certs/cert.pem" >"$work/confirm-signed.log"
+    grep -q '^equal, signed: .*textturn.exe' "$work/confirm-signed.log"
+    mkdir "$work/tampered"
+    cp -r "$s/unzipped/$package" "$work/tampered/"
+    python3 - "$work/tampered/$package/textturn.exe" <<'PY'
+import sys
+b = bytearray(open(sys.argv[1], "rb").read())
+b[0x1000] ^= 1
+open(sys.argv[1], "wb").write(b)
+PY
+    (cd "$work/tampered" && python3 "$top/tools/release_zip.py" "$package" "$work/tampered.zip" 0)
+    if tools/confirm_release.sh "$work/tampered.zip" "$certs/cert.pem" >"$work/confirm-tampered.log"; then
+        echo "confirm_release took a changed textturn.exe" >&2
+        exit 1
+    fi
+    grep -q '^NOT EQUAL, signed: .*textturn.exe' "$work/confirm-tampered.log"
+    echo "confirmed: unsigned and signed; refused: a changed textturn.exe"
+else
+    echo "skipped: the checkout has changes, and a release is confirmed from a clean one"
+fi
 
 wineserver -w
 echo "windows: all passed"
