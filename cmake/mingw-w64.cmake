@@ -1,12 +1,14 @@
 # Cross build for the host's platform, a Windows console program, with
-# Debian's MinGW-w64 (g++-mingw-w64-x86-64):
+# Debian's MinGW-w64 (g++-mingw-w64-x86-64), by name the compilers of the
+# win32 thread model, whatever the system's alternatives choose (the posix
+# model gives another .exe):
 #   cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
 set(mingw x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${mingw}-gcc)
-set(CMAKE_CXX_COMPILER ${mingw}-g++)
+set(CMAKE_C_COMPILER ${mingw}-gcc-win32)
+set(CMAKE_CXX_COMPILER ${mingw}-g++-win32)
 set(CMAKE_RC_COMPILER ${mingw}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${mingw})

@@ -86,20 +86,41 @@ std::FILE* os_open(const char* name, const char* mode)
     auto open = [&] {
         // Others may read, write and rename the exchange file while it is
         // read, as the C runtime's own open lets them; the scratch file the
-        // same. A file to write is opened as it is, emptied and made a plain
-        // file: CREATE_ALWAYS with FILE_ATTRIBUTE_NORMAL is refused, by its
-        // documented rule, for an existing file that is hidden or a system
-        // file, as an old scratch file may have become, and the output that
-        // replaces the exchange file must not be either. (A read-only one is
-        // refused for writing at all, and stays.)
-        h = CreateFileA(name, reading ? GENERIC_READ : GENERIC_WRITE,
-                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                        reading ? OPEN_EXISTING : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h == INVALID_HANDLE_VALUE || reading)
+        // same.
+        const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+        if (reading) {
+            h = CreateFileA(name, GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
             return h != INVALID_HANDLE_VALUE;
+        }
+        auto create = [&](DWORD attributes) {
+            return CreateFileA(name, GENERIC_WRITE, share, nullptr, CREATE_ALWAYS, attributes,
+                               nullptr);
+        };
+        // By its documented rule, CREATE_ALWAYS with FILE_ATTRIBUTE_NORMAL
+        // is refused for an existing file that is hidden or a system file,
+        // as an old scratch file may have become: it takes that file's own
+        // attributes. (A read-only one is refused for writing at all.)
+        const DWORD hidden = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+        h = create(FILE_ATTRIBUTE_NORMAL);
+        if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
+            const DWORD a = GetFileAttributesA(name);
+            if (a != INVALID_FILE_ATTRIBUTES && (a & hidden) != 0 &&
+                (a & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0)
+                h = create(a & hidden);
+            else
+                SetLastError(ERROR_ACCESS_DENIED);
+        }
+        if (h == INVALID_HANDLE_VALUE)
+            return false;
+        // The output replaces the exchange file, which must not be hidden
+        // or a system file then: such a file is made a plain one.
+        BY_HANDLE_FILE_INFORMATION info;
+        if (!GetFileInformationByHandle(h, &info) || (info.dwFileAttributes & hidden) == 0)
+            return true;
         FILE_BASIC_INFO plain{};
         plain.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-        if (SetEndOfFile(h) && SetFileInformationByHandle(h, FileBasicInfo, &plain, sizeof plain))
+        if (SetFileInformationByHandle(h, FileBasicInfo, &plain, sizeof plain))
             return true;
         const DWORD error = GetLastError();
         CloseHandle(h);
