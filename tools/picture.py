@@ -7,8 +7,12 @@ filter handed it back, drawn together as one SVG file.
 Each pair of files is one panel, side by side: the input's line segments,
 circles and points thin and grey; each text before the turn dashed and grey
 along its baseline, and after it in colour; the pick as a cross; the three
-anchors of each text as dots, the one it turned about ringed. The y axis
-points up, as in the CAD program. Only the records it draws are read.
+anchors of each text as dots, the one it turned about ringed, and an arc
+about that anchor from the text before to the text after, with the angle.
+A panel is sized to its drawing, so that its texts can be read, and every
+mark to the text it belongs to; where texts are many, only the anchor each
+turned about is marked and the caption counts them. The y axis points up,
+as in the CAD program. Only the records it draws are read.
 """
 
 import math
@@ -16,7 +20,10 @@ import os
 import sys
 import xml.sax.saxutils
 
-PANEL = 300.0  # the width of a panel's drawing, in SVG units
+PANEL = 300.0  # the least width of a panel's drawing, in SVG units
+WIDEST = 1600.0  # and the most
+READABLE = 48.0  # the length a text's baseline gets at least, where it fits
+MANY = 12  # more texts than this in a panel: fewer marks
 MARGIN = 40.0
 CAPTION = 34.0
 FONTS = "'Noto Sans CJK JP', 'Yu Gothic', 'Meiryo', 'Hiragino Sans', 'IPAexGothic', sans-serif"
@@ -143,7 +150,10 @@ def panel(inp, out, in_name, out_name, left):
     ys = [v for v in ys if math.isfinite(v)]
     x0, x1, y0, y1 = min(xs), max(xs), min(ys), max(ys)
     span = max(x1 - x0, y1 - y0, 1e-9)
-    scale = PANEL / span
+    # Large enough that a text of the median length reads, within bounds.
+    lengths = sorted(math.hypot(t[2], t[3]) for t, _, _, _ in pairs if math.hypot(t[2], t[3]) > 0)
+    median = lengths[len(lengths) // 2] if lengths else span
+    scale = min(max(PANEL / span, READABLE / median), WIDEST / span)
     width = (x1 - x0) * scale + 2 * MARGIN
     width = max(width, PANEL * 0.6)
     height = (y1 - y0) * scale + 2 * MARGIN
@@ -180,24 +190,56 @@ def panel(inp, out, in_name, out_name, left):
                      % (a, b - 3, size, colour, length, angle, a, b,
                         xml.sax.saxutils.escape(s)))
 
+    def arc(before, after, anchor, size, label):
+        """The turn about the anchor: an arc from the text before to the text
+        after, a quarter of the text's length away, and its angle beside it."""
+        cx, cy = anchors(before)[anchor]
+        # From the anchor the text runs along its vector, or back from its end.
+        away = -1.0 if anchor == 2 else 1.0
+        a0 = math.atan2(away * before[3], away * before[2])
+        a1 = math.atan2(away * after[3], away * after[2])
+        sweep = (a1 - a0 + math.pi) % (2 * math.pi) - math.pi
+        r = max(math.hypot(before[2], before[3]) * (0.5 if anchor == 1 else 0.4), 1e-9)
+        steps = max(2, int(abs(sweep) / math.radians(5)) + 1)
+        points = [at(cx + r * math.cos(a0 + sweep * k / steps),
+                     cy + r * math.sin(a0 + sweep * k / steps)) for k in range(steps + 1)]
+        out = ['<polyline points="%s" stroke="#e67e22" stroke-width="%.2f" fill="none"/>'
+               % (" ".join("%.2f,%.2f" % p for p in points), max(1.2 * size, 0.5))]
+        if label and abs(sweep) > 0:
+            mid = a0 + sweep / 2
+            lx, ly = at(cx + 1.25 * r * math.cos(mid), cy + 1.25 * r * math.sin(mid))
+            out.append('<text x="%.2f" y="%.2f" font-size="%.1f" fill="#e67e22" '
+                       'text-anchor="middle" dominant-baseline="middle">%s\u00b0</text>'
+                       % (lx, ly, max(11 * size, 6.0), fmt(math.degrees(abs(sweep)))))
+        return out
+
+    many = len(pairs) > MANY
+    colours = ("#2e86c1", "#27ae60", "#8e44ad")
     for t, after, anchor, s in pairs:
         baseline(t, s, ' stroke-dasharray="5 3"', "#9a9a9a")
         if after:
             baseline(after, s, "", "#c0392b")
+        # Marks in proportion to the text, so that they never hide it.
+        size = min(1.0, math.hypot(t[2], t[3]) * scale / 60.0)
         for i, (x, y) in enumerate(anchors(t)):
+            if many and i != anchor:
+                continue
             a, b = at(x, y)
-            e.append('<circle cx="%.2f" cy="%.2f" r="3" fill="%s"><title>%s</title></circle>'
-                     % (a, b, ("#2e86c1", "#27ae60", "#8e44ad")[i], ANCHORS[i]))
-            if i == anchor:
-                e.append('<circle cx="%.2f" cy="%.2f" r="7" stroke="#111" stroke-width="1.4" '
-                         'fill="none"/>' % (a, b))
+            e.append('<circle cx="%.2f" cy="%.2f" r="%.2f" fill="%s"><title>%s</title></circle>'
+                     % (a, b, max(3 * size, 0.8), colours[i], ANCHORS[i]))
+            if i == anchor and not many:
+                e.append('<circle cx="%.2f" cy="%.2f" r="%.2f" stroke="#111" stroke-width="%.2f" '
+                         'fill="none"/>' % (a, b, max(7 * size, 2.0), max(1.4 * size, 0.5)))
+        if after and anchor is not None:
+            e += arc(t, after, anchor, size, not many)
     a, b = at(pick[0], pick[1])
     e.append('<path d="M%.2f %.2fl10 10m0 -10l-10 10" stroke="#111" stroke-width="1.6"/>'
              % (a - 5, b - 5))
 
     deg = turn_degrees([(t, o, k) for t, o, k, _ in pairs if o])
     turn = "turned by %s\u00b0" % fmt(deg) if deg is not None else "no text turned"
-    about = ", ".join("about its %s" % ANCHORS[k] for _, o, k, _ in pairs if o)
+    counts = [sum(1 for _, o, k, _ in pairs if o and k == i) for i in range(3)]
+    about = ", ".join("%d about the %s" % (n, ANCHORS[i]) for i, n in enumerate(counts) if n)
     lines = ["%s \u2192 %s" % (in_name, out_name), turn + (": " + about if about else "")]
     for i, line in enumerate(lines):
         e.append('<text x="%.2f" y="%.2f" font-size="11" fill="#333" text-anchor="middle">%s'
@@ -215,7 +257,8 @@ def picture(files):
         left += w
         height = max(height, h)
     left = max(left, 560.0)
-    legend = ("grey, dashed: each text before the turn; red: after it; cross: the pick",
+    legend = ("grey, dashed: each text before the turn; red: after it; orange: the turn, with its "
+              "angle; cross: the pick",
               "dots: the start (blue), middle (green) and end (purple) anchors; ringed: the one "
               "it turned about")
     for i, line in enumerate(legend):
