@@ -1,9 +1,9 @@
 // Writing numbers: "%.Nf" of any double with 1 to 12 decimals, rounded half
 // to even as glibc's printf rounds, digit for digit. A double is m * 2^e, so
-// its scaled value m * 10^N * 2^e is a shift of a 128-bit product away; where
-// that is below 2^64, as for the numbers of a drawing, this is how it is
-// written. Every other double goes to libstdc++'s std::to_chars, which is
-// exact and linked into every build, so the same everywhere.
+// its scaled value m * 10^N * 2^e is a shift of a 128-bit product away, and
+// below 2^64 for the numbers of a drawing and every smaller one. Every
+// larger double goes to libstdc++'s std::to_chars, which is exact and linked
+// into every build, so the same everywhere.
 #include "numbers.h"
 
 #include "platform/compat.h"
@@ -81,18 +81,12 @@ TT_INLINE void put_digits(char* end, u64 v, int n)
         end[-1] = static_cast<char>('0' + w % 10);
 }
 
-// The count of v's decimal digits, 1 for 0: from its count of bits, one
-// digit for each log10(2) = 1233/4096 of them, and one more where v reaches
-// the next power of ten.
-TT_INLINE int digit_count(u64 v)
-{
-    const int n = (static_cast<int>(std::bit_width(v | 1)) * 1233) >> 12;
-    return n + ((v | 1) >= kPow10[n]);
-}
-
 TT_INLINE char* put_whole(char* o, u64 v)
 {
-    const int n = digit_count(v);
+    // Its count of digits, 1 for 0: one for each log10(2) = 1233/4096 of its
+    // bits, and one more where it reaches the next power of ten.
+    int n = (static_cast<int>(std::bit_width(v | 1)) * 1233) >> 12;
+    n += (v | 1) >= kPow10[n];
     put_digits(o + n, v, n);
     return o + n;
 }
@@ -124,7 +118,7 @@ TT_INLINE char* put_short(char* o, u64 q, int decimals)
 }
 
 // The scaled value q = m * 10^decimals * 2^e rounded half to even, where it
-// is below 2^64 and e below 0, as for the numbers of a drawing; false
+// is below 2^64 and e from -63 to -1, as for the numbers of a drawing; false
 // elsewhere.
 TT_INLINE bool scaled64(u64 m, int e, int decimals, u64& q)
 {
@@ -143,30 +137,9 @@ TT_INLINE bool scaled64(u64 m, int e, int decimals, u64& q)
     return true;
 }
 
-// Every other double, zeros, NaNs and infinities among them, by std::to_chars,
-// whose "%.Nf" is exact. Out of line, for the few numbers that need it.
-TT_NOINLINE std::size_t any_fixed(char* out, double v, int decimals)
+// The scaled value q as "%.Nf" writes it, after the sign (out to o).
+TT_INLINE std::size_t put_scaled(char* out, char* o, u64 q, int decimals)
 {
-    auto r = std::to_chars(out, out + kFixedMax, v, std::chars_format::fixed, decimals);
-    return static_cast<std::size_t>(r.ptr - out);
-}
-
-// The numbers of a drawing, whose scaled value fits in 64 bits, in 64-bit
-// arithmetic; the rest by any_fixed. Inlined into both callers, so that
-// fixed_nine divides by a constant.
-TT_INLINE std::size_t fixed(char* out, double v, int decimals)
-{
-    u64 bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    const u64 m = (bits & ((u64{1} << 52) - 1)) | u64{1} << 52;
-    const int e = static_cast<int>((bits >> 52) & 0x7ff) - 1075;
-    u64 q;
-    // A subnormal, whose e is not this one, is far below the 2^-12 that
-    // scaled64 takes.
-    if (!scaled64(m, e, decimals, q))
-        return any_fixed(out, v, decimals);
-    *out = '-';
-    char* o = out + (bits >> 63);
     if (decimals >= 8 && q < kPow10[16])
         return static_cast<std::size_t>(put_short(o, q, decimals) - out);
     const u64 scale = kPow10[decimals];
@@ -174,6 +147,47 @@ TT_INLINE std::size_t fixed(char* out, double v, int decimals)
     *o++ = '.';
     put_digits(o + decimals, q % scale, decimals);
     return static_cast<std::size_t>(o + decimals - out);
+}
+
+// The other doubles, out of line, for they are few: below 2^-11, zeros and
+// subnormals among them, in 128 bits; from 2^52 up, NaNs and infinities by
+// std::to_chars, whose "%.Nf" is exact.
+TT_NOINLINE std::size_t any_fixed(char* out, double v, int decimals)
+{
+    u64 bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const int be = static_cast<int>((bits >> 52) & 0x7ff);
+    const int k = 1075 - be;
+    if (k < 64) {
+        auto r = std::to_chars(out, out + kFixedMax, v, std::chars_format::fixed, decimals);
+        return static_cast<std::size_t>(r.ptr - out);
+    }
+    // Below 2^53 * 10^12 * 2^-64 < 2^29; from 2^-75 down it rounds to 0.
+    const u64 m = (bits & ((u64{1} << 52) - 1)) | (be == 0 ? 0 : u64{1} << 52);
+    const u128 n = static_cast<u128>(m) * kPow10[decimals];
+    u64 q = 0;
+    if (k < 128) {
+        const u128 t = n >> k;
+        const u128 rest = n - (t << k);
+        const u128 half = u128{1} << (k - 1);
+        q = static_cast<u64>(t) + (rest > half || (rest == half && (t & 1) != 0));
+    }
+    *out = '-';
+    return put_scaled(out, out + (bits >> 63), q, decimals);
+}
+
+// Inlined into both callers, so that fixed_nine divides by a constant.
+TT_INLINE std::size_t fixed(char* out, double v, int decimals)
+{
+    u64 bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const u64 m = (bits & ((u64{1} << 52) - 1)) | u64{1} << 52;
+    const int e = static_cast<int>((bits >> 52) & 0x7ff) - 1075;
+    u64 q;
+    if (!scaled64(m, e, decimals, q))
+        return any_fixed(out, v, decimals);
+    *out = '-';
+    return put_scaled(out, out + (bits >> 63), q, decimals);
 }
 
 } // namespace

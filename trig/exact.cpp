@@ -189,13 +189,8 @@ double to_double(const Fix& a)
     } else {
         m = bits_from(a.w, kLimbs, low) & 0x001fffffffffffff;
         half = bit_at(a, low - 1);
-        for (int p = 0; p < low - 1 && !sticky; p += 64) {
-            int n = low - 1 - p;
-            u64 chunk = bits_from(a.w, kLimbs, p);
-            if (n < 64)
-                chunk &= (u64{1} << n) - 1;
-            sticky = chunk != 0;
-        }
+        for (int p = 0; p < low - 1 && !sticky; ++p)
+            sticky = bit_at(a, p);
     }
     if (half && (sticky || (m & 1) != 0))
         ++m;

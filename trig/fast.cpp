@@ -179,8 +179,8 @@ bool atan2_front(double y, double x, double& out, double& a, double& b, bool& sw
 }
 
 // atan(a/b) for 0 < a <= b, a/b >= 2^-61, placed as atan2 wants it by
-// `place` (kAtanPlaced: 0, 1, 2, 3 for atan(a/b), pi/2 - it, pi - it,
-// pi/2 + it), as hi + lo, |lo| < 2^-19.4 |hi|. With c = i/256 near a/b,
+// `place` = 2 nx + swap (kAtanPlaced: 0, 1, 2, 3 for atan(a/b), pi/2 - it,
+// pi - it, pi/2 + it), as hi + lo, |lo| < 2^-19.4 |hi|. With c = i/256 near a/b,
 // atan(a/b) = atan c + atan t for t = (a - c b)/(b + c a), |t| <= 0.51/256
 // (the bias keeps c within a factor of 2 of a/b). A power of 2 that scales a
 // and b scales every step exactly, as long as nothing underflows or
@@ -283,12 +283,6 @@ inline bool plain_sizes(u64 ua, u64 ub)
            ua >= ub - (u64{61} << 52);
 }
 
-// atan2's quarter, for atan_fast.
-inline int place_of(bool swap, bool nx)
-{
-    return 2 * nx + swap;
-}
-
 TT_NOINLINE double atan2_any(double y, double x, bool fast)
 {
     double out, a, b;
@@ -296,7 +290,7 @@ TT_NOINLINE double atan2_any(double y, double x, bool fast)
     if (atan2_front(y, x, out, a, b, swap, nx, ny))
         return out;
     double hi, lo;
-    atan_fast(a, b, place_of(swap, nx), hi, lo);
+    atan_fast(a, b, 2 * nx + swap, hi, lo);
     if (fast && settle(hi, lo, hi * kAtanError, out))
         return with_sign(out, ny);
     double gh, gl;
@@ -319,7 +313,7 @@ double atan2(double y, double x)
     u64 ua = swap ? ax : ay, ub = swap ? ay : ax;
     if (plain_sizes(ua, ub)) {
         double hi, lo, out;
-        atan_fast(from_bits(ua), from_bits(ub), place_of(swap, (ux >> 63) != 0), hi, lo);
+        atan_fast(from_bits(ua), from_bits(ub), 2 * ((ux >> 63) != 0) + swap, hi, lo);
         if (settle(hi, lo, hi * kAtanError, out))
             return with_sign(out, (uy >> 63) != 0);
     }
@@ -370,7 +364,7 @@ bool atan2_fast(double y, double x, Fast& f)
     bool swap, nx, ny;
     if (atan2_front(y, x, out, a, b, swap, nx, ny))
         return false;
-    atan_fast(a, b, place_of(swap, nx), f.hi, f.lo);
+    atan_fast(a, b, 2 * nx + swap, f.hi, f.lo);
     f.err = (f.hi < 0 ? -f.hi : f.hi) * kAtanError;
     f.settled = settle(f.hi, f.lo, f.err, out);
     f.hi = with_sign(f.hi, ny);
