@@ -48,16 +48,20 @@ bool starts_with(const char* p, const char* end, const char* word)
     return true;
 }
 
+// Moves q past white space and a sign; true when the sign is a minus.
+bool skip_sign(const char*& q, const char* end)
+{
+    while (q != end && is_space(*q))
+        ++q;
+    return q != end && (*q == '+' || *q == '-') && *q++ == '-';
+}
+
 // Whole numbers are converted as a 64-bit long and then kept in 32 bits, the
 // way "%d" and "%x" store them on the host's compilers for this system.
 bool scan_whole(const char*& p, const char* end, int base, int& v)
 {
     const char* q = p;
-    while (q != end && is_space(*q))
-        ++q;
-    bool neg = false;
-    if (q != end && (*q == '+' || *q == '-'))
-        neg = *q++ == '-';
+    const bool neg = skip_sign(q, end);
     bool any = false;
     if (base == 16 && q != end && *q == '0' && end - q >= 2 && lower(q[1]) == 'x') {
         q += 2;
@@ -160,11 +164,7 @@ const char* exponent_end(const char* r, const char* end, char letter, const char
 TT_NOINLINE bool scan_real(const char*& p, const char* end, double& v, bool atof)
 {
     const char* q = p;
-    while (q != end && is_space(*q))
-        ++q;
-    bool neg = false;
-    if (q != end && (*q == '+' || *q == '-'))
-        neg = *q++ == '-';
+    const bool neg = skip_sign(q, end);
     if (q == end)
         return false;
 
