@@ -150,8 +150,8 @@ TT_INLINE std::size_t put_scaled(char* out, char* o, u64 q, int decimals)
 }
 
 // The other doubles, out of line, for they are few: below 2^-11, zeros and
-// subnormals among them, in 128 bits; from 2^52 up, NaNs and infinities by
-// std::to_chars, whose "%.Nf" is exact.
+// subnormals among them, in 128 bits; those whose scaled value passes 2^64,
+// NaNs and infinities by std::to_chars, whose "%.Nf" is exact.
 TT_NOINLINE std::size_t any_fixed(char* out, double v, int decimals)
 {
     u64 bits;
