@@ -35,11 +35,12 @@ constexpr DWORD kWaitMs = 2000;
 // A folder, and a file with the read-only attribute, are refused with the
 // same "access denied" as a file that another program holds, but no wait
 // clears them: the filter changes no file's attributes.
+constexpr DWORD kNeverWritten = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY;
+
 bool always_denied(const char* name)
 {
     DWORD a = GetFileAttributesA(name);
-    return a != INVALID_FILE_ATTRIBUTES &&
-           (a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0;
+    return a != INVALID_FILE_ATTRIBUTES && (a & kNeverWritten) != 0;
 }
 
 // True when the step's failure may clear by itself: another program holds
@@ -77,6 +78,43 @@ template <class Step> bool with_wait(Step step, const char* a, const char* b)
     return false;
 }
 
+// Creates or empties `name` for writing, a plain file whatever it was.
+// Returns INVALID_HANDLE_VALUE with the error set when it can't.
+HANDLE create_plain(const char* name, DWORD share)
+{
+    auto create = [&](DWORD attributes) {
+        return CreateFileA(name, GENERIC_WRITE, share, nullptr, CREATE_ALWAYS, attributes, nullptr);
+    };
+    // By its documented rule, CREATE_ALWAYS with FILE_ATTRIBUTE_NORMAL is
+    // refused for an existing file that is hidden or a system file, as an old
+    // scratch file may have become: it takes that file's own attributes. (A
+    // read-only one is refused for writing at all.)
+    const DWORD hidden = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    HANDLE h = create(FILE_ATTRIBUTE_NORMAL);
+    if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
+        const DWORD a = GetFileAttributesA(name);
+        if (a != INVALID_FILE_ATTRIBUTES && (a & hidden) != 0 && (a & kNeverWritten) == 0)
+            h = create(a & hidden);
+        else
+            SetLastError(ERROR_ACCESS_DENIED);
+    }
+    if (h == INVALID_HANDLE_VALUE)
+        return h;
+    // The output replaces the exchange file, which must not be hidden or a
+    // system file then: such a file is made a plain one.
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(h, &info) || (info.dwFileAttributes & hidden) == 0)
+        return h;
+    FILE_BASIC_INFO plain{};
+    plain.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    if (SetFileInformationByHandle(h, FileBasicInfo, &plain, sizeof plain))
+        return h;
+    const DWORD error = GetLastError();
+    CloseHandle(h);
+    SetLastError(error);
+    return INVALID_HANDLE_VALUE;
+}
+
 } // namespace
 
 std::FILE* os_open(const char* name, const char* mode)
@@ -88,45 +126,10 @@ std::FILE* os_open(const char* name, const char* mode)
         // read, as the C runtime's own open lets them; the scratch file the
         // same.
         const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-        if (reading) {
-            h = CreateFileA(name, GENERIC_READ, share, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-            return h != INVALID_HANDLE_VALUE;
-        }
-        auto create = [&](DWORD attributes) {
-            return CreateFileA(name, GENERIC_WRITE, share, nullptr, CREATE_ALWAYS, attributes,
-                               nullptr);
-        };
-        // By its documented rule, CREATE_ALWAYS with FILE_ATTRIBUTE_NORMAL
-        // is refused for an existing file that is hidden or a system file,
-        // as an old scratch file may have become: it takes that file's own
-        // attributes. (A read-only one is refused for writing at all.)
-        const DWORD hidden = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-        h = create(FILE_ATTRIBUTE_NORMAL);
-        if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
-            const DWORD a = GetFileAttributesA(name);
-            if (a != INVALID_FILE_ATTRIBUTES && (a & hidden) != 0 &&
-                (a & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0)
-                h = create(a & hidden);
-            else
-                SetLastError(ERROR_ACCESS_DENIED);
-        }
-        if (h == INVALID_HANDLE_VALUE)
-            return false;
-        // The output replaces the exchange file, which must not be hidden
-        // or a system file then: such a file is made a plain one.
-        BY_HANDLE_FILE_INFORMATION info;
-        if (!GetFileInformationByHandle(h, &info) || (info.dwFileAttributes & hidden) == 0)
-            return true;
-        FILE_BASIC_INFO plain{};
-        plain.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-        if (SetFileInformationByHandle(h, FileBasicInfo, &plain, sizeof plain))
-            return true;
-        const DWORD error = GetLastError();
-        CloseHandle(h);
-        h = INVALID_HANDLE_VALUE;
-        SetLastError(error);
-        return false;
+        h = reading ? CreateFileA(name, GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr)
+                    : create_plain(name, share);
+        return h != INVALID_HANDLE_VALUE;
     };
     if (!with_wait(open, name, nullptr))
         return nullptr;

@@ -101,10 +101,11 @@ inline void reduce(double x, int& n, double& th, double& tl)
 // In all 4.81 (2^-69.44); the bound taken is 5.68 of it.
 constexpr double kSinError = 0x1.cp-70;
 
-// The domain: 2^-27 <= |x| < 12, which holds the turn's angles, below 3 pi.
+// The domain's bits of |x|: 2^-27 (below, sin x is x and cos x 1) to 12 (above 3 pi).
+constexpr u64 kDomainFrom = 0x3e40000000000000, kDomainTo = 0x4028000000000000;
 inline bool in_domain(u64 ax)
 {
-    return ax - 0x3e40000000000000 < 0x4028000000000000 - 0x3e40000000000000;
+    return ax - kDomainFrom < kDomainTo - kDomainFrom;
 }
 
 // The fast path's sin x and cos x, as trig::Fast, for x in the domain.
@@ -249,12 +250,11 @@ TT_NOINLINE void sin_cos_any(double x, bool fast, double& s, double& c)
     u64 ax = bits_of(x) & ~kSign;
     // A NaN passes through, quiet; an infinity and an x beyond the domain
     // give the NaN of an invalid operation.
-    if (ax >= 0x4028000000000000) {
+    if (ax >= kDomainTo) {
         s = c = ax > kInf ? from_bits(bits_of(x) | kQuiet) : from_bits(kDefaultNan);
         return;
     }
-    // Below 2^-27 sin x rounds to x and cos x to 1.
-    if (ax < 0x3e40000000000000) {
+    if (ax < kDomainFrom) {
         s = x;
         c = 1.0;
         return;
