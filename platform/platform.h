@@ -27,6 +27,9 @@ class TextIn {
     bool failed() const { return error_; }
     void close();
 
+    // What one read of the file takes.
+    static constexpr std::size_t kBuffer = 1 << 16;
+
   private:
     bool fill();
 
@@ -35,7 +38,7 @@ class TextIn {
     std::size_t end_ = 0;
     bool eof_ = false;
     bool error_ = false;
-    char buf_[1 << 16];
+    char buf_[kBuffer];
 };
 
 // Writes a text-mode file: every LF goes to disk as CR LF. A failed write is

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -27,7 +28,10 @@
 #include <sstream>
 #include <string>
 #include <sys/mount.h>
+#include <elf.h>
 #include <sys/ptrace.h>
+#include <sys/uio.h>
+#include <sys/user.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -191,8 +195,9 @@ std::vector<CaseRef> built_cases()
                  return c;
              }});
     }
-    // Long lines count by records: 75000 lines of 300 bytes are 150000.
-    auto long_lines = [] { return crlf(repeat(std::string(300, 'z') + "\n", 75000)); };
+    // Long lines count by records: 75000 lines of 254 bytes, each with its
+    // line feed just past the record, are 150000.
+    auto long_lines = [] { return repeat(std::string(254, 'z') + "\n", 75000); };
     v.push_back({"long_lines_at_limit", [long_lines] {
                      Case c{"long_lines_at_limit"};
                      c.in[kHostName] = file(long_lines());
@@ -748,14 +753,24 @@ bool listed(const char* const* list, std::size_t n, const std::string& name)
     return std::find_if(list, list + n, [&](const char* l) { return name == l; }) != list + n;
 }
 
-bool changes_files(const __ptrace_syscall_info& s)
+// One system call of a traced run: its name, its arguments, the paths it
+// names (read from the program), and at its exit what it returned.
+struct Call {
+    std::string name;
+    std::array<unsigned long long, 6> args{};
+    std::string path;
+    std::string path2;
+    long long result = 0;
+};
+
+bool changes_files(const Call& c)
 {
-    const std::string name = syscall_name(s.entry.nr);
+    const std::string& name = c.name;
     const auto writes = static_cast<unsigned long long>(O_WRONLY | O_RDWR | O_CREAT | O_TRUNC);
     if (name == "openat")
-        return (s.entry.args[2] & writes) != 0;
+        return (c.args[2] & writes) != 0;
     if (name == "open")
-        return (s.entry.args[1] & writes) != 0;
+        return (c.args[1] & writes) != 0;
     if (listed(kChangesFiles, std::size(kChangesFiles), name))
         return true;
     if (listed(kChangesNoFile, std::size(kChangesNoFile), name))
@@ -765,10 +780,67 @@ bool changes_files(const __ptrace_syscall_info& s)
     return true;
 }
 
-// Runs the program in `dir` under ptrace and kills it with SIGKILL at the
-// entry of its `stop`-th call that changes files; returns how many such calls
-// it reached, fewer than `stop` when it ended first, or -1 without ptrace.
-int run_killed_at(const fs::path& dir, int stop)
+// What a traced run does with a call at its entry.
+enum class Act { Go, Kill, FailWithEio };
+
+// A string in the traced program's memory.
+std::string read_string(pid_t pid, unsigned long long at)
+{
+    std::string s;
+    for (;;) {
+        errno = 0;
+        const long word = ptrace(PTRACE_PEEKDATA, pid, reinterpret_cast<void*>(at + s.size()),
+                                 nullptr);
+        if (errno != 0)
+            return s;
+        for (std::size_t i = 0; i < sizeof word; ++i) {
+            const char c = reinterpret_cast<const char*>(&word)[i];
+            if (c == 0 || s.size() >= 4096)
+                return s;
+            s += c;
+        }
+    }
+}
+
+void name_paths(pid_t pid, Call& c)
+{
+    if (c.name == "open" || c.name == "rename")
+        c.path = read_string(pid, c.args[0]);
+    if (c.name == "openat" || c.name == "renameat" || c.name == "renameat2")
+        c.path = read_string(pid, c.args[1]);
+    if (c.name == "rename")
+        c.path2 = read_string(pid, c.args[1]);
+    if (c.name == "renameat" || c.name == "renameat2")
+        c.path2 = read_string(pid, c.args[3]);
+}
+
+// The call that is stopped at its exit returns -EIO instead.
+bool fail_with_eio(pid_t pid)
+{
+    user_regs_struct regs{};
+    iovec io{&regs, sizeof regs};
+    if (ptrace(PTRACE_GETREGSET, pid, reinterpret_cast<void*>(NT_PRSTATUS), &io) != 0)
+        return false;
+#if defined(__x86_64__)
+    regs.rax = static_cast<unsigned long long>(-EIO);
+#elif defined(__aarch64__)
+    regs.regs[0] = static_cast<unsigned long long>(-EIO);
+#else
+    return false;
+#endif
+    return ptrace(PTRACE_SETREGSET, pid, reinterpret_cast<void*>(NT_PRSTATUS), &io) == 0;
+}
+
+struct Traced {
+    bool traced = false; // false: no ptrace here
+    std::vector<Call> calls;
+    int status = 0;
+};
+
+// Runs the program in `dir` under ptrace, asking `at_entry` what to do with
+// each system call, given the calls before it; a killed run ends there.
+using AtEntry = std::function<Act(const Call&, const std::vector<Call>&)>;
+Traced run_traced(const fs::path& dir, const AtEntry& at_entry)
 {
     std::vector<std::string> argv_s = command_line({});
     std::vector<char*> argv;
@@ -789,34 +861,70 @@ int run_killed_at(const fs::path& dir, int stop)
         execvp(argv[0], argv.data());
         _exit(122);
     }
+    Traced t;
     int ws = 0;
     waitpid(pid, &ws, 0);
     if (!WIFSTOPPED(ws))
-        return WIFEXITED(ws) && WEXITSTATUS(ws) == 123 ? -1 : 0;
+        return t;
+    t.traced = true;
     ptrace(PTRACE_SETOPTIONS, pid, nullptr,
            PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
-    int seen = 0;
+    bool fail_at_exit = false;
     int signal = 0;
     for (;;) {
         ptrace(PTRACE_SYSCALL, pid, nullptr, signal);
         while (waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
         }
-        if (!WIFSTOPPED(ws))
-            return seen;
+        if (!WIFSTOPPED(ws)) {
+            t.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 1000 + WTERMSIG(ws);
+            return t;
+        }
         signal = 0;
-        if (WSTOPSIG(ws) == (SIGTRAP | 0x80)) {
-            __ptrace_syscall_info info{};
-            ptrace(PTRACE_GET_SYSCALL_INFO, pid, reinterpret_cast<void*>(sizeof info), &info);
-            if (info.op == PTRACE_SYSCALL_INFO_ENTRY && changes_files(info) && ++seen == stop) {
+        if (WSTOPSIG(ws) != (SIGTRAP | 0x80)) {
+            if (WSTOPSIG(ws) != SIGTRAP)
+                signal = WSTOPSIG(ws); // not ours: deliver it
+            continue;
+        }
+        __ptrace_syscall_info info{};
+        ptrace(PTRACE_GET_SYSCALL_INFO, pid, reinterpret_cast<void*>(sizeof info), &info);
+        if (info.op == PTRACE_SYSCALL_INFO_EXIT && !t.calls.empty()) {
+            t.calls.back().result = info.exit.rval;
+            if (fail_at_exit) {
+                fail_at_exit = false;
+                if (fail_with_eio(pid))
+                    t.calls.back().result = -EIO;
+                else
+                    ADD_FAILURE() << "the call's result could not be changed";
+            }
+        } else if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
+            Call c;
+            c.name = syscall_name(info.entry.nr);
+            std::copy(std::begin(info.entry.args), std::end(info.entry.args), c.args.begin());
+            name_paths(pid, c);
+            const Act act = at_entry(c, t.calls);
+            t.calls.push_back(c);
+            if (act == Act::Kill) {
                 kill(pid, SIGKILL);
                 while (waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
                 }
-                return seen;
+                t.status = 1000 + SIGKILL;
+                return t;
             }
-        } else if (WSTOPSIG(ws) != SIGTRAP) {
-            signal = WSTOPSIG(ws); // not ours: deliver it
+            fail_at_exit = act == Act::FailWithEio;
         }
     }
+}
+
+// Runs the program in `dir` and kills it at the entry of its `stop`-th call
+// that changes files; returns how many such calls it reached, fewer than
+// `stop` when it ended first, or -1 without ptrace.
+int run_killed_at(const fs::path& dir, int stop)
+{
+    int seen = 0;
+    Traced t = run_traced(dir, [&](const Call& c, const std::vector<Call>&) {
+        return changes_files(c) && ++seen == stop ? Act::Kill : Act::Go;
+    });
+    return t.traced ? seen : -1;
 }
 
 TEST_F(Fault, KilledAnywhereLeavesTheDrawingOrTheWholeOutput)
@@ -854,5 +962,89 @@ TEST_F(Fault, KilledAnywhereLeavesTheDrawingOrTheWholeOutput)
     std::printf("%d kill points: %d left the drawing, %d the whole output\n", calls + 1, drawing,
                 whole_output);
 }
+
+// ---- Synced --------------------------------------------------------------------
+// The output reaches the disk before it replaces the host's file: a rename
+// that outlives the data would hand back an empty drawing after a power cut.
+
+bool is_sync(const std::string& name)
+{
+    return name == "fsync" || name == "fdatasync";
+}
+
+bool opens_scratch_for_writing(const Call& c)
+{
+    return (c.name == "openat" || c.name == "open") && c.path == kScratchName && changes_files(c);
+}
+
+// Whether c acts on the scratch file as the first n calls left it open.
+bool on_scratch(const Call& c, const std::vector<Call>& calls, std::size_t n)
+{
+    for (std::size_t i = n; i-- > 0;)
+        if (opens_scratch_for_writing(calls[i]))
+            return calls[i].result >= 0 &&
+                   c.args[0] == static_cast<unsigned long long>(calls[i].result);
+    return false;
+}
+
+TEST_F(Fault, OutputReachesTheDiskBeforeItReplacesTheDrawing)
+{
+    spill(work_ / kHostName, large_selection(3000));
+    Traced t = run_traced(work_, [](const Call&, const std::vector<Call>&) { return Act::Go; });
+    if (!t.traced)
+        GTEST_SKIP() << "no ptrace here (qemu-user has none): the program's calls can't be seen";
+    ASSERT_EQ(t.status, 0);
+
+    // The scratch file's last write, its sync, the rename.
+    std::ptrdiff_t last_write = -1;
+    std::ptrdiff_t synced = -1;
+    std::ptrdiff_t replaced = -1;
+    for (std::size_t i = 0; i < t.calls.size() && replaced < 0; ++i) {
+        const Call& c = t.calls[i];
+        const auto at = static_cast<std::ptrdiff_t>(i);
+        if (opens_scratch_for_writing(c))
+            last_write = synced = -1;
+        else if (on_scratch(c, t.calls, i) && (c.name == "write" || c.name == "writev"))
+            last_write = at;
+        else if (on_scratch(c, t.calls, i) && is_sync(c.name) && c.result == 0)
+            synced = at;
+        else if (c.name.rfind("rename", 0) == 0 && c.path == kScratchName &&
+                 c.path2 == kExchangeName)
+            replaced = at;
+    }
+    ASSERT_GE(replaced, 0) << "the scratch file never replaced the exchange file";
+    ASSERT_GE(last_write, 0) << "nothing was written to the scratch file";
+    EXPECT_GT(synced, last_write) << "the scratch file was not synced after its last write, "
+                                     "before it replaced the exchange file";
+}
+
+// A sync or a close of the scratch file that fails is a failed write: the
+// run says so, and the host's file stays as it was.
+class FailedCall : public Fault, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FailedCall, KeepsTheDrawing)
+{
+    const std::string which = GetParam();
+    const std::string host = large_selection(3000);
+    spill(work_ / kHostName, host);
+    bool failed = false;
+    Traced t = run_traced(work_, [&](const Call& c, const std::vector<Call>& before) {
+        if ((which == "sync" ? is_sync(c.name) : c.name == "close") && on_scratch(c, before, before.size())) {
+            failed = true;
+            return Act::FailWithEio;
+        }
+        return Act::Go;
+    });
+    if (!t.traced)
+        GTEST_SKIP() << "no ptrace here (qemu-user has none): the program's calls can't be failed";
+    ASSERT_TRUE(failed) << "the scratch file's " << which << " was never called";
+    EXPECT_EQ(t.status, 1);
+    EXPECT_EQ(slurp(root_ / "stderr"), "Cannot write file: JWC_TEMP.$$$ \n");
+    Tree got = read_tree(work_);
+    EXPECT_TRUE(left_as(got, "stopped", {{"host", file(host)}})) << listing(got);
+}
+
+INSTANTIATE_TEST_SUITE_P(OfTheScratchFile, FailedCall, ::testing::Values("sync", "close"),
+                         [](const auto& i) { return std::string(i.param); });
 
 } // namespace
