@@ -25,12 +25,15 @@
 
 namespace {
 
-// About two seconds in all for one step, in pauses that grow from 10 ms to
-// 250 ms: a scanner's look at a file ends within the first few, and a lock
-// that outlasts them all is not brief.
+// About two seconds in all for the whole run, shared by its steps, in
+// pauses that grow from 10 ms to 250 ms within a step: a scanner's look at a
+// file ends within the first few, and a lock that outlasts them all is not
+// brief. A file held for good costs the user the two seconds once, however
+// many steps it stops.
 constexpr DWORD kFirstPauseMs = 10;
 constexpr DWORD kLongestPauseMs = 250;
 constexpr DWORD kWaitMs = 2000;
+DWORD waited = 0;
 
 // A folder, and a file with the read-only attribute, are refused with the
 // same "access denied" as a file that another program holds, but no wait
@@ -58,10 +61,9 @@ bool may_clear(DWORD error, const char* a, const char* b)
     }
 }
 
-// Runs `step` until it succeeds, fails for good, or the wait is spent.
+// Runs `step` until it succeeds, fails for good, or the run's wait is spent.
 template <class Step> bool with_wait(Step step, const char* a, const char* b)
 {
-    DWORD waited = 0;
     DWORD pause = kFirstPauseMs;
     for (;;) {
         if (step())

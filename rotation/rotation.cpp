@@ -69,25 +69,47 @@ bool splits_last_character(const unsigned char* s, std::size_t n)
 
 enum Anchor { Start, Middle, End };
 
-// The new start point and vector as KOVRAN makes them, each operation in
-// the same order, with the NaNs that x86-64 gives (platform/compat.h).
-TT_NOINLINE void with_x86_nans(Anchor anchor, double cos_phi, double sin_phi, double& x, double& y,
-                               double& nx, double& ny)
+// The CPU's own operations, and the same with the NaNs that x86-64 gives
+// (platform/compat.h), for the turn's one formula.
+struct CpuNans {
+    static double add(double a, double b) { return a + b; }
+    static double sub(double a, double b) { return a - b; }
+    static double mul(double a, double b) { return a * b; }
+    static double sqrt(double a) { return std::sqrt(a); }
+};
+struct X86Nans {
+    static double add(double a, double b) { return compat::x86_add(a, b); }
+    static double sub(double a, double b) { return compat::x86_sub(a, b); }
+    static double mul(double a, double b) { return compat::x86_mul(a, b); }
+    static double sqrt(double a) { return compat::x86_sqrt(a); }
+};
+
+// The new start point and vector of the run's text, turned about `anchor`
+// to the angle whose cosine and sine are given: the length kept, the anchor
+// in its place, each operation in the record format's order.
+template <class Op>
+TT_INLINE void turn(Anchor anchor, double cos_phi, double sin_phi, double& x, double& y,
+                    double& nx, double& ny)
 {
-    using compat::x86_add, compat::x86_sub, compat::x86_mul;
-    const double squares = x86_add(x86_mul(run.ChDX, run.ChDX), x86_mul(run.ChDY, run.ChDY));
-    const double e = compat::x86_sqrt(squares);
-    nx = x86_mul(e, cos_phi);
-    ny = x86_mul(e, sin_phi);
+    const double e = Op::sqrt(Op::add(Op::mul(run.ChDX, run.ChDX), Op::mul(run.ChDY, run.ChDY)));
+    nx = Op::mul(e, cos_phi);
+    ny = Op::mul(e, sin_phi);
     x = run.ChX;
     y = run.ChY;
     if (anchor == Middle) {
-        x = x86_sub(x86_add(run.ChX, x86_mul(0.5, run.ChDX)), x86_mul(0.5, nx));
-        y = x86_sub(x86_add(run.ChY, x86_mul(0.5, run.ChDY)), x86_mul(0.5, ny));
+        x = Op::sub(Op::add(run.ChX, Op::mul(0.5, run.ChDX)), Op::mul(0.5, nx));
+        y = Op::sub(Op::add(run.ChY, Op::mul(0.5, run.ChDY)), Op::mul(0.5, ny));
     } else if (anchor == End) {
-        x = x86_sub(x86_add(run.ChX, run.ChDX), nx);
-        y = x86_sub(x86_add(run.ChY, run.ChDY), ny);
+        x = Op::sub(Op::add(run.ChX, run.ChDX), nx);
+        y = Op::sub(Op::add(run.ChY, run.ChDY), ny);
     }
+}
+
+// Out of line: it runs only where a NaN shows.
+TT_NOINLINE void turn_with_x86_nans(Anchor anchor, double cos_phi, double sin_phi, double& x,
+                                    double& y, double& nx, double& ny)
+{
+    turn<X86Nans>(anchor, cos_phi, sin_phi, x, y, nx, ny);
 }
 
 } // namespace
@@ -122,7 +144,6 @@ int KOVRAN(unsigned int)
     if (run.iPOINT > 1)
         return 2;
 
-    const double e = std::sqrt(run.ChDX * run.ChDX + run.ChDY * run.ChDY);
     const double theta = trig::atan2(run.ChDY, run.ChDX);
 
     const double sx = run.ChX - run.HPOINTx;
@@ -155,22 +176,12 @@ int KOVRAN(unsigned int)
             trig::sin_cos(phi, last[0].sin, last[0].cos);
         }
     }
-    double nx = e * last[0].cos;
-    double ny = e * last[0].sin;
-
-    double x = run.ChX;
-    double y = run.ChY;
-    if (anchor == Middle) {
-        x = (run.ChX + 0.5 * run.ChDX) - 0.5 * nx;
-        y = (run.ChY + 0.5 * run.ChDY) - 0.5 * ny;
-    } else if (anchor == End) {
-        x = (run.ChX + run.ChDX) - nx;
-        y = (run.ChY + run.ChDY) - ny;
-    }
+    double x, y, nx, ny;
+    turn<CpuNans>(anchor, last[0].cos, last[0].sin, x, y, nx, ny);
     // An invalid operation on infinities leaves the sign of its NaN to the
     // CPU: where one shows, the record is made again with x86-64's NaNs.
     if (TT_UNLIKELY(std::isnan(x + y + nx + ny)))
-        with_x86_nans(anchor, last[0].cos, last[0].sin, x, y, nx, ny);
+        turn_with_x86_nans(anchor, last[0].cos, last[0].sin, x, y, nx, ny);
     MojiOutSS(run.MOJI_head, x, y, nx, ny, run.ChSTR);
     return 0;
 }

@@ -1,12 +1,21 @@
 #!/bin/sh
-# Builds the filter and runs it on the sample selection in a scratch folder,
-# showing the exchange file before and after (Shift-JIS shown as UTF-8), and
-# draws the run as a picture beside them.
+# Builds the filter and runs it on the sample selection in a folder of its
+# own, showing the exchange file before and after (Shift-JIS shown as UTF-8),
+# and draws the run as a picture beside them. The folder is build/show, made
+# anew at every run, or a new folder named as the first argument.
 set -e
 top=$(cd "$(dirname "$0")/.." && pwd)
 cmake -S "$top" -B "$top/build" -G Ninja >/dev/null
 cmake --build "$top/build" --target textturn -j >/dev/null
-work=$(mktemp -d)
+if [ -n "$1" ]; then
+  work=$1
+  mkdir "$work"
+else
+  work=$top/build/show
+  rm -rf "$work"
+  mkdir "$work"
+fi
+work=$(cd "$work" && pwd)
 cp "$top/samples/jwc_temp.txt" "$work/"
 cd "$work"
 echo "--- jwc_temp.txt as the host writes it ($work):"

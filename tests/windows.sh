@@ -97,6 +97,26 @@ cat "$work/same_bits.linux"
 diff "$work/same_bits.linux" "$work/same_bits.windows"
 echo "the same on both"
 
+echo "== the output on the disk before it replaces the exchange file"
+# Wine's relay trace shows every call the program makes to the system: the
+# scratch file's steps in the program's own thread, by its handle.
+mkdir "$work/synced"
+cp samples/jwc_temp.txt "$work/synced/"
+(cd "$work/synced" && WINEDEBUG=-all,+relay wine "$exe" 2>"$work/relay.log")
+thread=$(grep -m 1 'Call KERNEL32.MoveFileExA(' "$work/relay.log" | cut -d: -f1)
+steps=$(awk -F'[(),]' -v t="$thread:" '
+    index($0, t) != 1 { next }
+    function step(s) { if (s != last) printf "%s ", s; last = s }
+    /Call KERNEL32.CreateFileA\(/ && index($0, "\"JWC_TEMP.$$$\"") { opening = 1; next }
+    opening && /Ret  KERNEL32.CreateFileA\(\)/ { sub(/.*retval=/, ""); h = substr($0, 1, 8); opening = 0; step("create"); next }
+    h != "" && /Call KERNEL32.WriteFile\(/ && $2 == h { step("write") }
+    h != "" && /Call KERNEL32.FlushFileBuffers\(/ && $2 == h { step("flush") }
+    h != "" && /Call KERNEL32.CloseHandle\(/ && $2 == h { step("close") }
+    /Call KERNEL32.MoveFileExA\(/ && index($0, "\"JWC_TEMP.$$$\"") { step("replace") }
+' "$work/relay.log")
+echo "the scratch file: $steps"
+[ "$steps" = "create write flush close replace " ]
+
 echo "== the exit status as a Windows caller sees it"
 status_seen() {
     printf '@"%s"\r\n@echo %%ERRORLEVEL%%\r\n' "$(winepath -w "$exe")" >"$1/run.bat"
@@ -187,6 +207,12 @@ for share in read none; do
     lock_case "exchange-$share-whole-run" samples/jwc_temp.txt 0 JWC_TEMP.TXT 60000 $share before
     grep -q '^hold: status -1 ' "$case.report"
     [ "$(tr -d '\r' <"$case.stderr")" = "Cannot open file: JWC_TEMP.TXT " ]
+    # The steps share one wait: about two seconds, as the usage texts say.
+    took=$(sed -n 's/^hold: status -1 after \([0-9]*\) ms.*/\1/p' "$case.report")
+    if [ "$took" -lt 1500 ] || [ "$took" -gt 3500 ]; then
+        echo "held for good, the run took $took ms, not about two seconds" >&2
+        exit 1
+    fi
     if [ $share = read ]; then
         left_as untaken "$case" host=samples/jwc_temp.txt part="$small"
     else

@@ -1,7 +1,10 @@
-// The trigonometry's exact path: fixed point with 320 fraction bits (the
-// arctangent to about 2^-160 by a Newton step), far beyond the 120-odd bits
-// that the hardest known cases of these functions need. The fast path
-// (fast.cpp) comes here for the few arguments it cannot settle.
+// The trigonometry's exact path: fixed point with 320 fraction bits, sin
+// and cos to about 2^-310 and the arctangent to 2^-248 relative (see
+// atan_exact). The hardest known cases of sin and cos need about 2^-120;
+// for atan2, a function of two arguments, no worst case is known, and the
+// 2^110 or so pairs in atan_exact's domain would by chance come within
+// 2^-163 of a rounding boundary: 2^-248 leaves 85 bits to spare. The fast
+// path (fast.cpp) comes here for the few arguments it cannot settle.
 #include "exact.h"
 
 #include "arith.h"
@@ -250,10 +253,14 @@ double sin_cos_exact(double ax, bool cosine, bool& negative)
 }
 
 // atan(a/b) for 2^-61 <= a/b <= 1, b in [1, 2), from the guess gh + gl, by
-// Newton steps on f(t) = sin t - (a/b) cos t. As f'' = -f, a step from an
-// error e leaves about e^3 plus the 2^-100 relative error of the correction:
-// from the fast path's 2^-69 one step gives 2^-169, far below any closest
-// call, and a step that corrected by more than 2^-50 is followed by another.
+// Newton steps on f(t) = sin t - (a/b) cos t. As f/f' = tan(t - atan(a/b)),
+// a step from a relative error e leaves e^3/3 plus the error of the
+// correction, which is computed in double-double to 2^-100 of itself, so
+// about 2^-100 e. Steps go on until one corrects by at most 2^-50, which
+// leaves at most 2^-150; one more step then leaves 2^-250 (from the fast
+// path's 2^-69 guess: 2^-169, then 2^-269). Below that stands the fixed
+// point: s, c and a/b to about 2^-313 absolute, 2^-252 relative for the
+// smallest t, 2^-61. In all, t is within 2^-248 of atan(a/b), relative.
 Fix atan_exact(double a, double b, double gh, double gl)
 {
     u64 ua = bits_of(a), ub = bits_of(b);
@@ -270,7 +277,8 @@ Fix atan_exact(double a, double b, double gh, double gl)
         rem = static_cast<u64>(cur % mb);
     }
     Fix t = add_double(fix_from(gh), gl);
-    for (int step = 0; step < 4; ++step) {
+    bool settled = false;
+    for (int step = 0; step < 5; ++step) {
         Fix s = fix_series(t, true);
         Fix c = fix_series(t, false);
         bool negative;
@@ -284,8 +292,9 @@ Fix atan_exact(double a, double b, double gh, double gl)
         two_prod(qh, dh, m, me);
         double ql = (((fh - m) - me) + fl - qh * dl) / dh;
         t = negative ? add_double(add_double(t, qh), ql) : add_double(add_double(t, -qh), -ql);
-        if (qh <= gh * 0x1p-50)
+        if (settled)
             break;
+        settled = qh <= gh * 0x1p-50;
     }
     return t;
 }
