@@ -6,6 +6,9 @@ endif()
 add_library(textturn_flags INTERFACE)
 target_compile_options(textturn_flags INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
+  # A format that does not fit its arguments, or is not a literal the
+  # compiler can check, does not build.
+  -Wformat=2 -Werror=format -Werror=format-nonliteral -Werror=format-security
   # Every digit must be the same on every build: no fused multiply-add.
   -ffp-contract=off -fno-fast-math)
 # Builds of one commit give the same bytes in any folder: no build path in

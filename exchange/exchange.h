@@ -2,8 +2,7 @@
 // one place that knows their bytes.
 #pragma once
 
-#include "exchange/format.h"
-#include "numbers/numbers.h"
+#include "exchange/put.h"
 #include "platform/compat.h"
 
 #include <bit>
@@ -13,12 +12,14 @@
 #include <cstring>
 
 // ---- Text records -------------------------------------------------------------
-// The text record: its head, the start point and the vector along the
-// baseline, and the text, opened by a quote that is never closed.
-inline constexpr format::Text kTextRecord = "%s %.9f %.9f %.9f %.9f \"%s\n";
+// The decimals of a text's position and vector, in every text record.
+constexpr int kTextDecimals = 9;
+// The longest text a record carries, in bytes.
+constexpr std::size_t kTextMax = 231;
 
-// Writes a text record to run.fpw as kTextRecord, the text up to its NUL.
-// The run's own text (run.ChSTR) takes a faster path to the same bytes.
+// Writes a text record to run.fpw: its head, the start point and the vector
+// along the baseline, and the text up to its NUL or its kTextMax-th byte,
+// opened by a quote that is never closed.
 void text_record(const char* head, double x, double y, double dx, double dy,
                  const unsigned char* text);
 

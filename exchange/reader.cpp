@@ -2,12 +2,13 @@
 // first bytes and updates the run state, is copied, is turned, or is dropped.
 #include "exchange.h"
 
+#include "numbers/numbers.h"
 #include "platform/platform.h"
 #include "state/state.h"
 
 #include <cstdio>
 #include <cstring>
-#include <string_view>
+#include <initializer_list>
 
 // Not constexpr, and defined nowhere: reaching it while the kinds' table is
 // made stops the build.
@@ -185,11 +186,11 @@ void read_char_size(const Fields& f)
 TT_NOINLINE void trace_pick(char form, double px, double py)
 {
     if (form == ' ')
-        put<"##  hp%d   %.2f %.2f \n">(stdout, run.iPOINT, px, py);
+        put(stdout, "##  hp%d   %.2f %.2f \n", run.iPOINT, px, py);
     else if (form == '/')
-        put<"##  hp%d/  %.2f %.2f \n">(stdout, run.iPOINT, px, py);
+        put(stdout, "##  hp%d/  %.2f %.2f \n", run.iPOINT, px, py);
     else if (form == '-')
-        put<"##  hp%d-  %.2f %.2f \n">(stdout, run.iPOINT, px, py);
+        put(stdout, "##  hp%d-  %.2f %.2f \n", run.iPOINT, px, py);
 }
 
 void read_pick(const Fields& f)
@@ -269,10 +270,10 @@ void read_segment(const Fields& f)
 TT_NOINLINE void trace_record(const Fields& f, unsigned int jd_x, unsigned int jd_xmax,
                               unsigned int jd_limit)
 {
-    std::fputs("## ---- JW_PATTERN()  jwc_temp.txt processing --------\n", stdout);
-    put<"##  jd_x=%u/%u : jd_x/jd_xmax  jd_limit=%u\n">(stdout, jd_x, jd_xmax, jd_limit);
-    // The record as read, a NUL in it too.
-    put<"##  buf=(%s)\n">(stdout, std::string_view(f.s, static_cast<std::size_t>(f.end - f.s)));
+    put(stdout, "## ---- JW_PATTERN()  jwc_temp.txt processing --------\n");
+    put(stdout, "##  jd_x=%u/%u : jd_x/jd_xmax  jd_limit=%u\n", jd_x, jd_xmax, jd_limit);
+    // The record as read, up to a NUL in it.
+    put(stdout, "##  buf=(%.*s)\n", static_cast<int>(f.end - f.s), f.s);
 }
 
 } // namespace
@@ -311,7 +312,7 @@ int JW_PATTERN(unsigned int jd_xmax, unsigned int jd_limit, TextHandler on_text)
         case Kind::Hq:
             run.stepcnt = 1;
             if (run.isHD == 1)
-                run.fpw->write("hd\n", 3);
+                put(run.fpw, "hd\n");
             break;
         case Kind::Pick:
             read_pick(Fields(rec, len));

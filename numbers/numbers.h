@@ -24,5 +24,12 @@ int read_whole(const char* s);
 constexpr std::size_t kFixedMax = 330;
 // Writes v as "%.*f" with 1 to 12 decimals; returns the length.
 std::size_t format_fixed(char* out, double v, int decimals);
-// format_fixed with nine decimals, a text's; returns the end.
-char* fixed_nine(char* out, double v);
+// Longest "%d" or "%u" of 32 bits: a sign and ten digits.
+constexpr std::size_t kWholeMax = 11;
+// The widest "%0Nx" written: N up to 16.
+constexpr int kHexWidthMax = 16;
+// "%d", "%u", and "%0Nx" of v's 32 bits (width 0: no zeros before it);
+// each returns the length.
+std::size_t format_int(char* out, int v);
+std::size_t format_unsigned(char* out, unsigned v);
+std::size_t format_hex(char* out, unsigned v, int width);

@@ -176,8 +176,9 @@ TT_NOINLINE std::size_t any_fixed(char* out, double v, int decimals)
     return put_scaled(out, out + (bits >> 63), q, decimals);
 }
 
-// Inlined into both callers, so that fixed_nine divides by a constant.
-TT_INLINE std::size_t fixed(char* out, double v, int decimals)
+} // namespace
+
+std::size_t format_fixed(char* out, double v, int decimals)
 {
     u64 bits;
     std::memcpy(&bits, &v, sizeof bits);
@@ -190,14 +191,27 @@ TT_INLINE std::size_t fixed(char* out, double v, int decimals)
     return put_scaled(out, out + (bits >> 63), q, decimals);
 }
 
-} // namespace
-
-std::size_t format_fixed(char* out, double v, int decimals)
+std::size_t format_unsigned(char* out, unsigned v)
 {
-    return fixed(out, v, decimals);
+    return static_cast<std::size_t>(put_whole(out, v) - out);
 }
 
-char* fixed_nine(char* out, double v)
+std::size_t format_int(char* out, int v)
 {
-    return out + fixed(out, v, 9);
+    if (v >= 0)
+        return format_unsigned(out, static_cast<unsigned>(v));
+    *out = '-';
+    return 1 + format_unsigned(out + 1, 0u - static_cast<unsigned>(v));
+}
+
+std::size_t format_hex(char* out, unsigned v, int width)
+{
+    int n = 1;
+    while (n < 8 && v >> (4 * n) != 0)
+        ++n;
+    if (width > n)
+        n = width < kHexWidthMax ? width : kHexWidthMax;
+    for (int i = n - 1; i >= 0; --i, v >>= 4)
+        out[i] = "0123456789abcdef"[v & 15];
+    return static_cast<std::size_t>(n);
 }

@@ -1,6 +1,7 @@
 // What the language cannot say portably, said once for GCC and Clang, the
-// program's compilers: inline and branch hints, the 128-bit unsigned
-// integer, little-endian words, and x86-64's NaNs on every CPU.
+// program's compilers: inline and branch hints, printf format checks, the
+// 128-bit unsigned integer, little-endian words, and x86-64's NaNs on every
+// CPU.
 #pragma once
 
 #include <bit>
@@ -11,7 +12,13 @@
 #define TT_INLINE __attribute__((always_inline)) inline
 #define TT_NOINLINE __attribute__((noinline))
 #define TT_UNLIKELY(x) __builtin_expect(!!(x), 0)
-#define TT_UNROLL4 _Pragma("GCC unroll 4")
+// A function that takes a printf format and its arguments, checked by the
+// compiler; on MinGW-w64 against the GNU conversions, not the Microsoft ones.
+#if defined(__MINGW32__) && !defined(__clang__)
+#define TT_PRINTF(f, a) __attribute__((format(gnu_printf, f, a)))
+#else
+#define TT_PRINTF(f, a) __attribute__((format(printf, f, a)))
+#endif
 
 namespace compat {
 

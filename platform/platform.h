@@ -53,28 +53,6 @@ class TextOut {
     // Creates or empties `name`.
     bool open(const char* name);
     void write(const char* p, std::size_t n);
-    void write(const char* s);
-    // Room for up to n (at most 8 KiB) bytes to be built in place, of which
-    // take_line takes the first n as write() would take them.
-    char* line_room(std::size_t n)
-    {
-        // Two more for the CR LF that ends a line.
-        if (sizeof buf_ - used_ < n + 2)
-            flush();
-        return buf_ + used_;
-    }
-    void take_line(std::size_t n);
-    // As take_line for n bytes without a LF, and ends the line after them.
-    void take_ended_line(std::size_t n)
-    {
-        if (file_ == nullptr)
-            return;
-        char* p = buf_ + used_ + n;
-        p[0] = '\r';
-        p[1] = '\n';
-        used_ += n + 2;
-        line_open_ = false;
-    }
     // True when the last byte written was not a line feed.
     bool line_open() const { return line_open_; }
     // Flushes and closes; false when any write or the close failed.

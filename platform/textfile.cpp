@@ -138,32 +138,6 @@ void TextOut::write(const char* p, std::size_t n)
     }
 }
 
-void TextOut::take_line(std::size_t n)
-{
-    if (file_ == nullptr || n == 0)
-        return;
-    char* p = buf_ + used_;
-    const char* lf = static_cast<const char*>(std::memchr(p, '\n', n));
-    if (lf != nullptr && lf != p + n - 1) {
-        // A LF inside: the bytes move to make room for CRs, as write() does.
-        char line[1 << 13];
-        std::memcpy(line, p, n);
-        write(line, n);
-        return;
-    }
-    line_open_ = lf == nullptr;
-    if (lf != nullptr) {
-        p[n - 1] = '\r';
-        p[n++] = '\n';
-    }
-    used_ += n;
-}
-
-void TextOut::write(const char* s)
-{
-    write(s, std::strlen(s));
-}
-
 bool TextOut::close()
 {
     if (file_ == nullptr)

@@ -16,25 +16,22 @@
 
 namespace {
 
-// The longest text a record carries; longer ones are cut, by bytes.
-constexpr std::size_t kTextMax = 231;
-
 void trace_text()
 {
-    put<"\n#----- KOVRAN()  command /P(%.2f)\n">(stdout, run.ANGLE);
-    put<"# Point ---- KOVRAN() --- iPOINTcnt<%d>----- \n">(stdout, run.iPOINTcnt);
-    put<"#     PX[0]=%.1f PY[0]=%.1f \n">(stdout, run.PX[0], run.PY[0]);
-    put<"#     PX[1]=%.1f PY[1]=%.1f \n">(stdout, run.PX[1], run.PY[1]);
-    put<"#     PX[2]=%.1f PY[2]=%.1f \n">(stdout, run.PX[2], run.PY[2]);
-    put<"#     PX[3]=%.1f PY[3]=%.1f \n">(stdout, run.PX[3], run.PY[3]);
-    put<"#   (%d) (HPOINTx, HPOINTy)  (%.1f , %.1f)\n">(stdout, run.iPOINT, run.HPOINTx,
-                                                        run.HPOINTy);
-    std::fputs("#----- CpBACK01() ---------- start\n", stdout);
-    put<"#        input(ChSTR) = Head(%s)  (%s)\n">(stdout, run.MOJI_head, run.ChSTR);
-    put<"#        input(ChX,ChY)=(%.1f, %.1f) (ChDX,ChDY)=(%.1f, %.1f)\n">(stdout, run.ChX, run.ChY,
-                                                                           run.ChDX, run.ChDY);
-    put<"#         Free cn0 size: W(%.1lf) H(%.1lf) D(%.1lf) Pen(%d)\n">(
-        stdout, run.MOJI_W[0], run.MOJI_H[0], run.MOJI_D[0], run.MOJI_C[0]);
+    put(stdout, "\n#----- KOVRAN()  command /P(%.2f)\n", run.ANGLE);
+    put(stdout, "# Point ---- KOVRAN() --- iPOINTcnt<%d>----- \n", run.iPOINTcnt);
+    put(stdout, "#     PX[0]=%.1f PY[0]=%.1f \n", run.PX[0], run.PY[0]);
+    put(stdout, "#     PX[1]=%.1f PY[1]=%.1f \n", run.PX[1], run.PY[1]);
+    put(stdout, "#     PX[2]=%.1f PY[2]=%.1f \n", run.PX[2], run.PY[2]);
+    put(stdout, "#     PX[3]=%.1f PY[3]=%.1f \n", run.PX[3], run.PY[3]);
+    put(stdout, "#   (%d) (HPOINTx, HPOINTy)  (%.1f , %.1f)\n", run.iPOINT, run.HPOINTx,
+        run.HPOINTy);
+    put(stdout, "#----- CpBACK01() ---------- start\n");
+    put(stdout, "#        input(ChSTR) = Head(%s)  (%s)\n", run.MOJI_head, run.ChSTR);
+    put(stdout, "#        input(ChX,ChY)=(%.1f, %.1f) (ChDX,ChDY)=(%.1f, %.1f)\n", run.ChX, run.ChY,
+        run.ChDX, run.ChDY);
+    put(stdout, "#         Free cn0 size: W(%.1lf) H(%.1lf) D(%.1lf) Pen(%d)\n", run.MOJI_W[0],
+        run.MOJI_H[0], run.MOJI_D[0], run.MOJI_C[0]);
 }
 
 bool same_bits(double a, double b)
@@ -88,8 +85,8 @@ struct X86Nans {
 // to the angle whose cosine and sine are given: the length kept, the anchor
 // in its place, each operation in the record format's order.
 template <class Op>
-TT_INLINE void turn(Anchor anchor, double cos_phi, double sin_phi, double& x, double& y,
-                    double& nx, double& ny)
+TT_INLINE void turn(Anchor anchor, double cos_phi, double sin_phi, double& x, double& y, double& nx,
+                    double& ny)
 {
     const double e = Op::sqrt(Op::add(Op::mul(run.ChDX, run.ChDX), Op::mul(run.ChDY, run.ChDY)));
     nx = Op::mul(e, cos_phi);

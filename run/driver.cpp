@@ -18,19 +18,19 @@ constexpr char kScratch[] = "JWC_TEMP.$$$";
 // The messages of a run that fails, each naming the file.
 int cannot_open(const char* path, int status)
 {
-    put<"Cannot open file: %s \n">(stderr, path);
+    put(stderr, "Cannot open file: %s \n", path);
     return status;
 }
 
 int cannot_read(const char* path)
 {
-    put<"Cannot read file: %s \n">(stderr, path);
+    put(stderr, "Cannot read file: %s \n", path);
     return 1;
 }
 
 int cannot_write(const char* path)
 {
-    put<"Cannot write file: %s \n">(stderr, path);
+    put(stderr, "Cannot write file: %s \n", path);
     return 1;
 }
 
@@ -49,8 +49,8 @@ unsigned int count_records(TextIn& in)
 int over_limit(TextOut& out)
 {
     // "he  要素数オーバー    MAX=%u\n", the Japanese in Shift-JIS.
-    put<"he  \x97\x76\x91\x66\x90\x94\x83\x49\x81\x5B\x83\x6F\x81\x5B    MAX=%u\n">(&out,
-                                                                                    kLineLimit);
+    put(&out, "he  \x97\x76\x91\x66\x90\x94\x83\x49\x81\x5B\x83\x6F\x81\x5B    MAX=%u\n",
+        kLineLimit);
     if (!out.close())
         return cannot_write(kScratch);
     return 1;
@@ -59,15 +59,13 @@ int over_limit(TextOut& out)
 void end_of_run_trace(unsigned int jd_xmax)
 {
     if (run.isTest == 3) {
-        std::fputs("# ------------------ main() Pattern1 end file closing ------------------ \n",
-                   stdout);
-        put<"# jd_xmax= %d stepcnt= %d Error(%d)\n">(stdout, static_cast<int>(jd_xmax), run.stepcnt,
-                                                     0);
+        put(stdout, "# ------------------ main() Pattern1 end file closing ------------------ \n");
+        put(stdout, "# jd_xmax= %d stepcnt= %d Error(%d)\n", static_cast<int>(jd_xmax), run.stepcnt,
+            0);
     }
     if (run.isTest == 1) {
-        run.fpw->write(
-            "# ------------------ main() Pattern1 end file closing ------------------ \n");
-        put<"#    jd_xmax= %d stepcnt= %d \n">(run.fpw, static_cast<int>(jd_xmax), run.stepcnt);
+        put(run.fpw, "# ------------------ main() Pattern1 end file closing ------------------ \n");
+        put(run.fpw, "#    jd_xmax= %d stepcnt= %d \n", static_cast<int>(jd_xmax), run.stepcnt);
     }
 }
 
@@ -79,7 +77,7 @@ int filter_main(int argc, char** argv)
         if (argv[i][0] == '-' || argv[i][0] == '/')
             opt(argv[i]);
     if (run.isTest == 2)
-        std::fputs("\n\n#### debug #### Cmd-Option read\n", stdout);
+        put(stdout, "\n\n#### debug #### Cmd-Option read\n");
 
     // One rename takes the host's file over under the upper-case name; when
     // it fails the file keeps its name and is found by its spelling.
@@ -105,7 +103,7 @@ int filter_main(int argc, char** argv)
         if (in.failed() || !in.rewind())
             return cannot_read(kExchange);
         if (run.isTest == 2)
-            std::fputs("#  copyed to JWC_TEMP.$$$ \n", stdout);
+            put(stdout, "#  copyed to JWC_TEMP.$$$ \n");
         if (jd_xmax > kLineLimit)
             return over_limit(out);
     }
@@ -124,7 +122,7 @@ int filter_main(int argc, char** argv)
     }
     // A last line without a line feed must not run into what follows.
     if (out.line_open())
-        out.write("\n", 1);
+        put(&out, "\n");
     end_of_run_trace(jd_xmax);
     IniZokusei();
     in.close();

@@ -2,6 +2,7 @@
 #include "run.h"
 
 #include "exchange/exchange.h"
+#include "numbers/numbers.h"
 
 #include <cmath>
 #include <cstdio>
@@ -90,11 +91,11 @@ void opt(const char* arg)
     const char* value = letter != 0 ? arg + 2 : arg + 1;
     bool legal = letter != 0 && apply(letter, value);
     if (!legal)
-        std::fputs("\n illegal Option.\n", stderr);
+        put(stderr, "\n illegal Option.\n");
     if (run.isTest > 2) {
         // Letters without a value echo themselves.
         const char* echo = !legal || letter == 's' || letter == 'u' ? arg + 1 : value;
-        std::fputs("# --- command line option ---------------\n", stdout);
-        put<"# --- (/%s)\n">(stdout, echo);
+        put(stdout, "# --- command line option ---------------\n");
+        put(stdout, "# --- (/%s)\n", echo);
     }
 }

@@ -7,10 +7,10 @@
 void IniZokusei()
 {
     if (run.MOJIWi > 0)
-        put<"cn0 %.2f %.2f %.2f %d\n">(run.fpw, run.MOJIWi, run.MOJIHi, run.MOJIDi, run.MOJICi);
+        put(run.fpw, "cn0 %.2f %.2f %.2f %d\n", run.MOJIWi, run.MOJIHi, run.MOJIDi, run.MOJICi);
     if (run.MOJISi != 0 && run.MOJISi <= 10)
-        put<"cn%d\n">(run.fpw, run.MOJISi);
-    put<"lg%x\nly%x\nlt%d\nlc%d\n">(run.fpw, run.GROUPi, run.LAYERi, run.TYPEi, run.COLORi);
+        put(run.fpw, "cn%d\n", run.MOJISi);
+    put(run.fpw, "lg%x\nly%x\nlt%d\nlc%d\n", run.GROUPi, run.LAYERi, run.TYPEi, run.COLORi);
     if (run.TENSi <= 9)
-        put<"pn%d\n">(run.fpw, run.TENSi);
+        put(run.fpw, "pn%d\n", run.TENSi);
 }

@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <elf.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -28,12 +29,11 @@
 #include <sstream>
 #include <string>
 #include <sys/mount.h>
-#include <elf.h>
 #include <sys/ptrace.h>
-#include <sys/uio.h>
-#include <sys/user.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
+#include <sys/uio.h>
+#include <sys/user.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -789,8 +789,8 @@ std::string read_string(pid_t pid, unsigned long long at)
     std::string s;
     for (;;) {
         errno = 0;
-        const long word = ptrace(PTRACE_PEEKDATA, pid, reinterpret_cast<void*>(at + s.size()),
-                                 nullptr);
+        const long word =
+            ptrace(PTRACE_PEEKDATA, pid, reinterpret_cast<void*>(at + s.size()), nullptr);
         if (errno != 0)
             return s;
         for (std::size_t i = 0; i < sizeof word; ++i) {
@@ -1029,7 +1029,8 @@ TEST_P(FailedCall, KeepsTheDrawing)
     spill(work_ / kHostName, host);
     bool failed = false;
     Traced t = run_traced(work_, [&](const Call& c, const std::vector<Call>& before) {
-        if ((which == "sync" ? is_sync(c.name) : c.name == "close") && on_scratch(c, before, before.size())) {
+        if ((which == "sync" ? is_sync(c.name) : c.name == "close") &&
+            on_scratch(c, before, before.size())) {
             failed = true;
             return Act::FailWithEio;
         }

@@ -1,5 +1,6 @@
 // The number conversions against what glibc's scanf and printf do.
 #include "exchange/exchange.h"
+#include "numbers/numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -384,14 +385,10 @@ const NineCase kNines[] = {
     {1234567.8901234567, "1234567.890123457"},
 };
 
-TEST(FixedNine, WritesWhatFormatFixedWrites)
+TEST(FormatFixed, NineDecimalsAsATextsPosition)
 {
-    for (const NineCase& c : kNines) {
-        char b[kFixedMax];
-        char* end = fixed_nine(b, c.v);
-        EXPECT_EQ(std::string(b, end), c.out) << c.v;
+    for (const NineCase& c : kNines)
         EXPECT_EQ(fixed(c.v, 9), c.out) << c.v;
-    }
 }
 
 #ifdef __GLIBC__
@@ -628,15 +625,13 @@ TEST(AgainstTheCLibrary, FormatMatchesPrintfOnRandomDoubles)
 // 2^26: where a power of ten falls inside one, the whole part has either
 // count of digits. Random mantissas in each, the first and the last, and the
 // ties and exact values of k / 1024.
-TEST(AgainstTheCLibrary, FixedNineMatchesPrintfInEveryPowerOfTwo)
+TEST(AgainstTheCLibrary, NineDecimalsMatchPrintfInEveryPowerOfTwo)
 {
     std::mt19937_64 rng(2023);
     auto same = [](double v) {
         char want[400];
         int n = std::snprintf(want, sizeof want, "%.9f", v);
-        char got[kFixedMax];
-        char* end = fixed_nine(got, v);
-        return std::string(got, end) == std::string(want, n);
+        return fixed(v, 9) == std::string(want, n);
     };
     for (int e = -14; e <= 25; ++e) {
         double low = std::ldexp(1.0, e);

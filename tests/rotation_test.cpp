@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -223,24 +224,29 @@ TEST(Turn, TracesEveryTextAtLevel2EvenWhenHeldBack)
     EXPECT_EQ(out.output(), "");
 }
 
-// A text that is not the run's own goes through a Line: one that fills its
-// first chunk to the last byte, one that crosses it and one longer than a
-// chunk come out whole; a LF in the head goes to disk as CR LF either way.
-TEST(Turn, WritesLongTextsAndLineFeedsInTheHeadWhole)
+// A text record carries at most kTextMax bytes of a text, whether or not a
+// NUL ends it within them: a text held in exactly kTextMax bytes with no NUL
+// is read no further (the sanitizers' builds see any byte read past it).
+// A LF in the head goes to disk as CR LF.
+TEST(Turn, WritesAtMostTheRecordsTextAndLineFeedsInTheHead)
 {
     const std::string numbers = "c\n 1.500000000 -2.000000000 0.250000000 0.000000000 \"";
-    const std::size_t fill = Line::kMax - numbers.size();
-    for (std::size_t n : {fill - 1, fill, fill + 1, 2 * Line::kMax}) {
+    for (std::size_t n : {kTextMax - 1, kTextMax, kTextMax + 1, std::size_t{5000}}) {
         support::Output out;
         std::string text(n, 'x');
         MojiOutSS("c\n", 1.5, -2, 0.25, 0, reinterpret_cast<const unsigned char*>(text.c_str()));
-        EXPECT_EQ(out.output(), support::crlf(numbers + text + "\n")) << n;
+        EXPECT_EQ(out.output(), support::crlf(numbers + text.substr(0, kTextMax) + "\n")) << n;
     }
+    support::Output out;
+    const std::unique_ptr<unsigned char[]> unended(new unsigned char[kTextMax]);
+    std::memset(unended.get(), 'u', kTextMax);
+    MojiOutSS("ch", 0, 0, 0, 0, unended.get());
+    EXPECT_EQ(out.output(), "ch 0.000000000 0.000000000 0.000000000 0.000000000 \"" +
+                                std::string(kTextMax, 'u') + "\r\n");
 }
 
-// The run's own text is copied by words and its line ended in place; a LF
-// in it or in the head, and heads shorter than two bytes, come out the same
-// as through a Line.
+// The run's own text with any head: a LF in it or in the head goes to disk
+// as CR LF, a head may be shorter than two bytes.
 TEST(Turn, WritesTheRunsOwnTextWithAnyHead)
 {
     struct Case {

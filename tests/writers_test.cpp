@@ -144,7 +144,7 @@ std::vector<WriterCase> writer_cases()
          "ch 0.000000000 0.000000000 3 0 \"\r\n"},
         {"MojiOutS_bytes_unchanged", [] { MojiOutS(0, 0, "\x83\x65\x83\x4c \"q\" \\"); },
          "ch 0.000000000 0.000000000 3 0 \"\x83\x65\x83\x4c \"q\" \\\r\n"},
-        // Longer than a Line holds: the text must still go out whole.
+        // Longer than the writer's chunk: the text must still go out whole.
         {"MojiOutS_long_text_whole", [] { MojiOutS(0, 0, kLongText.c_str()); },
          "ch 0.000000000 0.000000000 3 0 \"" + kLongText + "\r\n"},
         {"MojiOutSD_value_after_text", [] { MojiOutSD(1, 2, 1.5, "L="); },
@@ -196,62 +196,13 @@ TEST(LengSen, Distance)
 
 namespace {
 
-// The run's own text record is built by hand for speed; it must make the
-// bytes of its format to the last one, whatever the numbers and the text.
-TEST(TextRecord, FastPathMakesTheBytesOfItsFormat)
-{
-    const double inf = std::numeric_limits<double>::infinity();
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const double values[] = {0.0,
-                             -0.0,
-                             0.0000000005, // a tie at the ninth decimal, as a double just below
-                             0.0000000015,
-                             -0.0000000004,
-                             999999999.9999999995,
-                             9007199254740993.0,
-                             1e300,
-                             -1.7976931348623157e308,
-                             4.9e-324,
-                             123.456789012345,
-                             inf,
-                             -inf,
-                             nan,
-                             -nan};
-    const char* heads[] = {"ch", "c", "", "cX"};
-    const std::string texts[] = {"", "ABC", "\x83\x65\x83\x4c\xb1", std::string(231, 'y'),
-                                 "q\"\\ \t"};
-    for (double v : values) {
-        for (const char* head : heads) {
-            for (const std::string& text : texts) {
-                auto record = [&](bool fast) {
-                    support::Output out;
-                    std::strcpy(run.MOJI_head, head);
-                    std::memcpy(run.ChSTR, text.c_str(), text.size() + 1);
-                    if (fast)
-                        text_record(run.MOJI_head, v, -v, 1.5, v, run.ChSTR);
-                    else
-                        put<kTextRecord>(run.fpw, run.MOJI_head, v, -v, 1.5, v, run.ChSTR);
-                    return out.output();
-                };
-                const std::string fast = record(true);
-                EXPECT_EQ(fast, record(false)) << v << " " << head << "|" << text;
-                EXPECT_EQ(fast.substr(0, std::strlen(head)), head);
-            }
-        }
-    }
-}
-
 // What a line written to a std::FILE gives, as standard output gets it.
-template <class Build> std::string to_file(Build build)
+template <class Write> std::string to_file(Write write)
 {
     char* data = nullptr;
     std::size_t size = 0;
     std::FILE* f = open_memstream(&data, &size);
-    {
-        Line line(f);
-        build(line);
-        line.end();
-    }
+    write(f);
     std::fclose(f);
     std::string s(data, size);
     std::free(data);
@@ -259,32 +210,30 @@ template <class Build> std::string to_file(Build build)
 }
 
 // What a line written to an output file gives on disk.
-template <class Build> std::string to_output(Build build)
+template <class Write> std::string to_output(Write write)
 {
     support::Output out;
-    Line line(run.fpw);
-    build(line);
-    line.end();
+    write(run.fpw);
     return out.output();
 }
 
-// The formatter on its own: every conversion.
-TEST(Format, EveryConversion)
+// The writer on its own: every conversion it takes.
+TEST(Put, EveryConversion)
 {
-    const std::string got = to_file([](Line& l) {
-        append<"%d|%u|%x|%06x|%s|%c|%.1f|%.3lf|%%|%s">(l, -42, 4294967295u, -1, 255, "ab", 'z', 2.5,
-                                                       -0.0005, std::string_view("n\0l", 3));
+    const std::string got = to_file([](std::FILE* f) {
+        put(f, "%d|%u|%x|%06x|%s|%c|%.1f|%.3lf|%.*f|%%|%.*s|%.2s", -42, 4294967295u, -1, 255, "ab",
+            'z', 2.5, -0.0005, 4, 1.0 / 3, 3, "n\0l", "xyz");
     });
-    EXPECT_EQ(got, std::string("-42|4294967295|ffffffff|0000ff|ab|z|2.5|-0.001|%|n\0l", 52));
+    EXPECT_EQ(got, "-42|4294967295|ffffffff|0000ff|ab|z|2.5|-0.001|0.3333|%|n|xy");
 }
 
-// A line is built in chunks of Line::kMax: a piece that ends a chunk, one
+// A line is built in chunks of kPutChunk: a piece that ends a chunk, one
 // that crosses it and one longer than a chunk, with a LF inside or none,
 // after anything already built, go out whole and in order, to either kind
 // of output.
-TEST(Format, PiecesAtTheChunkEdgeGoOutWhole)
+TEST(Put, PiecesAtTheChunkEdgeGoOutWhole)
 {
-    constexpr std::size_t k = Line::kMax;
+    constexpr std::size_t k = kPutChunk;
     for (std::size_t built : {std::size_t{0}, std::size_t{1}, k - 1, k}) {
         for (std::size_t n : {k - built - (built < k), k - built, k - built + 1, 2 * k + 1}) {
             for (bool lf : {false, true}) {
@@ -292,12 +241,12 @@ TEST(Format, PiecesAtTheChunkEdgeGoOutWhole)
                 std::string piece(n, 'p');
                 if (lf && n > 0)
                     piece[n / 2] = '\n';
-                auto build = [&](Line& l) {
-                    l.bytes(head.data(), head.size()).bytes(piece.data(), piece.size()).c('e');
+                auto write = [&](auto* out) {
+                    put(out, "%s%s%c", head.c_str(), piece.c_str(), 'e');
                 };
                 const std::string want = head + piece + "e";
-                EXPECT_EQ(to_file(build), want) << built << " then " << n << (lf ? " with LF" : "");
-                EXPECT_EQ(to_output(build), crlf(want))
+                EXPECT_EQ(to_file(write), want) << built << " then " << n << (lf ? " with LF" : "");
+                EXPECT_EQ(to_output(write), crlf(want))
                     << built << " then " << n << (lf ? " with LF" : "");
             }
         }

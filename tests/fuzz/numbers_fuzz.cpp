@@ -3,6 +3,7 @@
 // a scan took is a finding. The first byte picks the conversion; the rest is
 // its text (up to a NUL) or its binary operand.
 #include "exchange/exchange.h"
+#include "numbers/numbers.h"
 
 #include <cmath>
 #include <cstdint>
@@ -43,7 +44,11 @@ void same_scan(const char* what, const std::string& in, const char* format, Ours
 {
     T want{};
     int n = -1;
+    // The format is a literal at each call of same_scan, below.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
     bool c_ok = std::sscanf(in.c_str(), format, &want, &n) == 1;
+#pragma GCC diagnostic pop
     T got{};
     std::memset(&got, 0x5a, sizeof got);
     const T untouched = got;
@@ -166,13 +171,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         got[len] = 0;
         if (std::strcmp(want, got) != 0)
             finding("%.Nf", hex_bits(v) + " " + std::to_string(decimals), want, got);
-        if (decimals == 9) {
-            // The texts' own entry.
-            char nine[kFixedMax + 1];
-            *fixed_nine(nine, v) = 0;
-            if (std::strcmp(want, nine) != 0)
-                finding("fixed_nine", hex_bits(v), want, nine);
-        }
         break;
     }
     case 6: {
@@ -184,14 +182,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         char* data = nullptr;
         std::size_t size = 0;
         std::FILE* f = open_memstream(&data, &size);
-        {
-            Line l(f);
-            if (width == 0)
-                append<"%d|%u|%x">(l, v, static_cast<unsigned>(v), v);
-            else
-                append<"%d|%u|%06x">(l, v, static_cast<unsigned>(v), v);
-            l.end();
-        }
+        if (width == 0)
+            put(f, "%d|%u|%x", v, static_cast<unsigned>(v), static_cast<unsigned>(v));
+        else
+            put(f, "%d|%u|%06x", v, static_cast<unsigned>(v), static_cast<unsigned>(v));
         std::fclose(f);
         const std::string got(data, size);
         std::free(data);
