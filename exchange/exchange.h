@@ -5,9 +5,7 @@
 #include "exchange/put.h"
 #include "platform/compat.h"
 
-#include <bit>
 #include <cstddef>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -22,25 +20,6 @@ constexpr std::size_t kTextMax = 231;
 // opened by a quote that is never closed.
 void text_record(const char* head, double x, double y, double dx, double dy,
                  const unsigned char* text);
-
-// Copies src to dst eight bytes at a time while no byte is below 14 (NUL,
-// LF and CR, which end a text, among them). Returns the place of the first
-// such byte, or the first word's start at or past `limit`: every word that
-// starts below it is read and written whole.
-TT_INLINE std::size_t copy_text_words(unsigned char* dst, const unsigned char* src,
-                                      std::size_t limit)
-{
-    std::size_t i = 0;
-    for (; i < limit; i += 8) {
-        std::uint64_t w = compat::load_le64(src + i);
-        compat::store_le64(dst + i, w);
-        // The lowest flag is exact; those above it may be false.
-        std::uint64_t low = (w - 0x0E0E0E0E0E0E0E0E) & ~w & 0x8080808080808080;
-        if (low != 0)
-            return i + static_cast<std::size_t>(std::countr_zero(low)) / 8;
-    }
-    return i;
-}
 
 // ---- The reader ------------------------------------------------------------
 // What becomes of a text record: called with the record's index once its

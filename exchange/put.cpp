@@ -11,112 +11,112 @@
 
 namespace {
 
-class Builder {
-  public:
-    Builder(TextOut* out, std::FILE* file) : out_(out), file_(file) {}
-    Builder(const Builder&) = delete;
-    Builder& operator=(const Builder&) = delete;
-    ~Builder() { send(b_, n_); }
+struct Sink {
+    TextOut* out;
+    std::FILE* file;
 
-    void bytes(const char* p, std::size_t n)
+    void send(const char* p, std::size_t n) const
     {
-        if (n > sizeof b_ - n_) {
-            send(b_, n_);
-            n_ = 0;
-            if (n > sizeof b_)
-                return send(p, n);
-        }
-        std::memcpy(b_ + n_, p, n);
-        n_ += n;
-    }
-    // Room for n bytes at the end, of which take() keeps what was written.
-    char* room(std::size_t n)
-    {
-        if (n > sizeof b_ - n_) {
-            send(b_, n_);
-            n_ = 0;
-        }
-        return b_ + n_;
-    }
-    void take(std::size_t n) { n_ += n; }
-
-  private:
-    void send(const char* p, std::size_t n)
-    {
-        if (out_ != nullptr)
-            out_->write(p, n);
+        if (out != nullptr)
+            out->write(p, n);
         else if (n != 0)
-            std::fwrite(p, 1, n, file_);
+            std::fwrite(p, 1, n, file);
     }
-
-    TextOut* out_;
-    std::FILE* file_;
-    std::size_t n_ = 0;
-    char b_[kPutChunk];
 };
 
-void vput(Builder& b, const char* f, va_list args)
+int number(const char*& f)
 {
-    while (*f != 0) {
-        const char* literal = f;
-        while (*f != 0 && *f != '%')
-            ++f;
-        b.bytes(literal, static_cast<std::size_t>(f - literal));
-        if (*f == 0)
-            break;
-        ++f;
-        int width = 0;
-        for (; *f >= '0' && *f <= '9'; ++f)
-            width = width * 10 + (*f - '0');
+    int v = 0;
+    for (; *f >= '0' && *f <= '9'; ++f)
+        v = v < 1000 ? v * 10 + (*f - '0') : v;
+    return v;
+}
+
+int decimals(int precision)
+{
+    return precision < 0 ? 6 : precision < 1 ? 1 : precision > 12 ? 12 : precision;
+}
+
+void vput(Sink sink, const char* f, va_list args)
+{
+    char b[kPutChunk];
+    char* o = b;
+    // Room for n more bytes: what is built goes out first where it lacks.
+    auto room = [&](std::size_t n) {
+        if (static_cast<std::size_t>(b + sizeof b - o) < n) {
+            sink.send(b, static_cast<std::size_t>(o - b));
+            o = b;
+        }
+    };
+    for (char c; (c = *f++) != 0;) {
+        if (c != '%') {
+            room(1);
+            *o++ = c;
+            continue;
+        }
+        // "%.*f", the numbers of every text record, at a glance.
+        if (f[0] == '.' && f[1] == '*' && f[2] == 'f') {
+            const int precision = va_arg(args, int);
+            const double v = va_arg(args, double);
+            room(kFixedMax);
+            o += format_fixed(o, v, decimals(precision));
+            f += 3;
+            continue;
+        }
+        const int width = number(f);
         int precision = -1;
         if (*f == '.') {
-            ++f;
-            precision = 0;
-            if (*f == '*') {
-                precision = va_arg(args, int);
-                ++f;
-            }
-            for (; *f >= '0' && *f <= '9'; ++f)
-                precision = precision * 10 + (*f - '0');
+            precision = *++f == '*' ? (++f, va_arg(args, int)) : number(f);
         }
-        if (*f == 'l')
-            ++f;
+        f += *f == 'l';
         switch (*f++) {
-        case 'd':
-            b.take(format_int(b.room(kWholeMax), va_arg(args, int)));
+        case 'f': {
+            const double v = va_arg(args, double);
+            room(kFixedMax);
+            o += format_fixed(o, v, decimals(precision));
             break;
-        case 'u':
-            b.take(format_unsigned(b.room(kWholeMax), va_arg(args, unsigned)));
-            break;
-        case 'x':
-            b.take(format_hex(b.room(kHexWidthMax), va_arg(args, unsigned), width));
-            break;
-        case 'f':
-            b.take(format_fixed(b.room(kFixedMax), va_arg(args, double),
-                                precision < 0    ? 6
-                                : precision < 1  ? 1
-                                : precision > 12 ? 12
-                                                 : precision));
-            break;
+        }
         case 's': {
             const char* s = va_arg(args, const char*);
-            b.bytes(s, precision < 0 ? std::strlen(s)
-                                     : strnlen(s, static_cast<std::size_t>(precision)));
+            const std::size_t n =
+                precision < 0 ? std::strlen(s) : strnlen(s, static_cast<std::size_t>(precision));
+            room(n);
+            if (n > sizeof b) {
+                sink.send(s, n);
+                break;
+            }
+            std::memcpy(o, s, n);
+            o += n;
             break;
         }
-        case 'c': {
-            const char c = static_cast<char>(va_arg(args, int));
-            b.bytes(&c, 1);
+        case 'd':
+            room(kWholeMax);
+            o += format_int(o, va_arg(args, int));
             break;
-        }
+        case 'u':
+            room(kWholeMax);
+            o += format_unsigned(o, va_arg(args, unsigned));
+            break;
+        case 'x':
+            room(kHexWidthMax);
+            o += format_hex(o, va_arg(args, unsigned), width);
+            break;
+        case 'c':
+            room(1);
+            *o++ = static_cast<char>(va_arg(args, int));
+            break;
         case '%':
-            b.bytes("%", 1);
+            room(1);
+            *o++ = '%';
             break;
         default:
             // The compiler has refused every other conversion.
-            return;
+            --f;
+            f += *f != 0;
+            break;
         }
     }
+    sink.send(b, static_cast<std::size_t>(o - b));
 }
 
 } // namespace
@@ -125,8 +125,7 @@ void put(TextOut* out, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    Builder b(out, nullptr);
-    vput(b, format, args);
+    vput({out, nullptr}, format, args);
     va_end(args);
 }
 
@@ -134,7 +133,6 @@ void put(std::FILE* out, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    Builder b(nullptr, out);
-    vput(b, format, args);
+    vput({nullptr, out}, format, args);
     va_end(args);
 }

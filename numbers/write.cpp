@@ -8,10 +8,12 @@
 
 #include "platform/compat.h"
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -178,7 +180,10 @@ TT_NOINLINE std::size_t any_fixed(char* out, double v, int decimals)
 
 } // namespace
 
-std::size_t format_fixed(char* out, double v, int decimals)
+namespace {
+
+// The divisions by 10^decimals are by a constant in each of the twelve.
+template <int decimals> std::size_t fixed(char* out, double v)
 {
     u64 bits;
     std::memcpy(&bits, &v, sizeof bits);
@@ -189,6 +194,19 @@ std::size_t format_fixed(char* out, double v, int decimals)
         return any_fixed(out, v, decimals);
     *out = '-';
     return put_scaled(out, out + (bits >> 63), q, decimals);
+}
+
+template <int... d> constexpr auto fixed_table(std::integer_sequence<int, d...>)
+{
+    return std::array<std::size_t (*)(char*, double), sizeof...(d)>{fixed<d + 1>...};
+}
+constexpr auto kFixed = fixed_table(std::make_integer_sequence<int, 12>{});
+
+} // namespace
+
+std::size_t format_fixed(char* out, double v, int decimals)
+{
+    return kFixed[static_cast<std::size_t>(decimals - 1)](out, v);
 }
 
 std::size_t format_unsigned(char* out, unsigned v)

@@ -8,6 +8,7 @@
 #include "state/state.h"
 #include "trig/trig.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -62,6 +63,25 @@ bool splits_last_character(const unsigned char* s, std::size_t n)
     while (i < n)
         i += is_lead_byte(s[i]) ? 2 : 1;
     return i > n;
+}
+
+// Copies src to dst eight bytes at a time while no byte is below 14 (NUL,
+// LF and CR, which end a text, among them). Returns the place of the first
+// such byte, or the first word's start at or past `limit`: every word that
+// starts below it is read and written whole.
+TT_INLINE std::size_t copy_text_words(unsigned char* dst, const unsigned char* src,
+                                      std::size_t limit)
+{
+    std::size_t i = 0;
+    for (; i < limit; i += 8) {
+        std::uint64_t w = compat::load_le64(src + i);
+        compat::store_le64(dst + i, w);
+        // The lowest flag is exact; those above it may be false.
+        std::uint64_t low = (w - 0x0E0E0E0E0E0E0E0E) & ~w & 0x8080808080808080;
+        if (low != 0)
+            return i + static_cast<std::size_t>(std::countr_zero(low)) / 8;
+    }
+    return i;
 }
 
 enum Anchor { Start, Middle, End };
