@@ -1,9 +1,11 @@
-// Bytes of files and of host text, for every kind of test: unit, end to end
-// and fuzz.
+// Bytes of files, of host text and of doubles, for every kind of test:
+// unit, end to end and fuzz, and the tools that share their inputs.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 
@@ -59,6 +61,31 @@ inline std::string crlf(const std::string& lf)
         s += c;
     }
     return s;
+}
+
+// s, n times over.
+inline std::string repeat(const std::string& s, std::size_t n)
+{
+    std::string r;
+    r.reserve(s.size() * n);
+    for (std::size_t i = 0; i < n; ++i)
+        r += s;
+    return r;
+}
+
+// A double's bits, and the double of some bits.
+inline std::uint64_t bits_of(double d)
+{
+    std::uint64_t u;
+    std::memcpy(&u, &d, sizeof u);
+    return u;
+}
+
+inline double from_bits(std::uint64_t u)
+{
+    double d;
+    std::memcpy(&d, &u, sizeof d);
+    return d;
 }
 
 } // namespace bytes

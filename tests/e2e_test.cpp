@@ -11,6 +11,7 @@
 #include "tests/bytes.h"
 #include "tests/folder.h"
 #include "tests/run_files.h"
+#include "tests/worked_examples.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,7 @@ using bytes::crlf;
 using bytes::kExchangeName;
 using bytes::kHostName;
 using bytes::kScratchName;
+using bytes::repeat;
 using bytes::slurp;
 using bytes::spill;
 
@@ -55,8 +57,18 @@ using run_files::Tree;
 
 struct Case {
     std::string name;
+    // Where the expected bytes were typed or made, for a failure to name.
+    std::string truth;
+    fs::path folder; // a case folder's own, empty for a built case
+    bool fixed = false;
+    fs::path remake; // a built case's output file that refresh_cases makes anew
     std::vector<std::string> args;
     Tree in;
+    // The kind of run (tests/run_files.txt) and what the case pins: the
+    // output, or the part. The list says which other files there are and
+    // what they hold. Without a kind, `out` is every entry afterwards.
+    std::string kind;
+    run_files::Holds pinned;
     Tree out;
     std::string out_stdout;
     std::string out_stderr;
@@ -125,6 +137,20 @@ Case load(const fs::path& dir)
             (side == "in" ? c.in : c.out)[path.substr(slash + 1)] = {Entry::Link, target};
         }
     }
+    c.folder = dir;
+    c.fixed = fs::exists(dir / "fixed");
+    c.truth = c.fixed ? "typed by hand from the record format in " + dir.string() +
+                            " (see its file `fixed`); refresh_cases leaves it alone"
+                      : "written by refresh_cases in " + dir.string() +
+                            "; where the change is meant, run it and review git diff";
+    if (fs::exists(dir / "kind")) {
+        c.kind = lines_of(slurp(dir / "kind")).at(0);
+        for (const char* role : {"output", "part"})
+            if (fs::exists(dir / role))
+                c.pinned[role] = file(slurp(dir / role));
+            else if (!run_files::name_of(c.kind, role).empty())
+                c.pinned[role] = std::nullopt;
+    }
     if (fs::exists(dir / "stdout"))
         c.out_stdout = slurp(dir / "stdout");
     if (fs::exists(dir / "stderr"))
@@ -136,92 +162,74 @@ Case load(const fs::path& dir)
 
 // ---- Cases too large to keep as files ---------------------------------------
 
-std::string repeat(const std::string& line, int n)
-{
-    std::string s;
-    s.reserve(line.size() * n);
-    for (int i = 0; i < n; ++i)
-        s += line;
-    return s;
-}
-
 const char kText[] = "ch 0 0 30 0 \"ABC\n";
-const char kTurned[] = "ch 0.000000000 0.000000000 29.544232590 5.209445330 \"ABC\n";
-const char kBlock[] = "lg14\nly14\nlt20\nlc20\n";
 const char kOverLimit[] =
     "he  \x97\x76\x91\x66\x90\x94\x83\x49\x81\x5B\x83\x6F\x81\x5B    MAX=150000\n";
 
-// The tree that a run of `kind` leaves (tests/run_files.txt).
-Tree left_by(const std::string& kind, const run_files::Holds& holds)
+// A built case: its name, where it is typed, and its one host file.
+Case built(const std::string& name, const std::string& host, const char* kind)
 {
-    return run_files::expected(kind, holds);
+    Case c;
+    c.name = name;
+    c.truth = "built in tests/e2e_test.cpp";
+    c.in[kHostName] = file(host);
+    c.kind = kind;
+    return c;
 }
 
 std::vector<CaseRef> built_cases()
 {
+    using worked::kMarksBlock;
     std::vector<CaseRef> v;
-    // The limit itself still runs; the text is the last record read.
+    // The limit itself still runs: the last record read is copied.
     v.push_back({"lines_150000", [] {
-                     Case c{"lines_150000"};
-                     std::string in = repeat(" 1 2 3 4\n", 149999) + kText;
-                     c.in[kHostName] = file(crlf(in));
-                     c.out = left_by("handed_back",
-                                     {{"output", file(crlf(std::string(kTurned) + kBlock))}});
+                     Case c =
+                         built("lines_150000", crlf(repeat(" 1 2 3 4\n", 149999) + "# the last\n"),
+                               "handed_back");
+                     c.pinned["output"] = file(crlf(std::string("# the last\n") + kMarksBlock));
                      return c;
                  }});
-    v.push_back(
-        {"lines_150001", [] {
-             Case c{"lines_150001"};
-             std::string in = crlf(repeat(" 1 2 3 4\n", 150000) + kText);
-             c.in[kHostName] = file(in);
-             c.out = left_by("stopped", {{"host", file(in)}, {"part", file(crlf(kOverLimit))}});
-             c.status = 1;
-             return c;
-         }});
+    auto over_limit = [](const std::string& name, const std::string& host) {
+        Case c = built(name, host, "stopped");
+        c.pinned["part"] = file(crlf(kOverLimit));
+        c.status = 1;
+        return c;
+    };
+    v.push_back({"lines_150001", [over_limit] {
+                     return over_limit("lines_150001", crlf(repeat(" 1 2 3 4\n", 150000) + kText));
+                 }});
     // At trace level 0 the records are counted while they are copied:
     // megabytes of output already on disk must still give way to the
     // over-limit line. At other levels a count comes first.
     for (const char* level : {"", "/t1"}) {
         std::string name = *level ? "over_limit_counted_first" : "over_limit_after_much_output";
-        v.push_back(
-            {name, [name, level] {
-                 Case c{name};
-                 std::string in = crlf(repeat("# copied\n", 150001));
-                 if (*level)
-                     c.args.push_back(level);
-                 c.in[kHostName] = file(in);
-                 c.out = left_by("stopped", {{"host", file(in)}, {"part", file(crlf(kOverLimit))}});
-                 c.status = 1;
-                 return c;
-             }});
+        v.push_back({name, [name, level, over_limit] {
+                         Case c = over_limit(name, crlf(repeat("# copied\n", 150001)));
+                         if (*level)
+                             c.args.push_back(level);
+                         return c;
+                     }});
     }
     // Long lines count by records: 75000 lines of 254 bytes, each with its
     // line feed just past the record, are 150000.
     auto long_lines = [] { return repeat(std::string(254, 'z') + "\n", 75000); };
     v.push_back({"long_lines_at_limit", [long_lines] {
-                     Case c{"long_lines_at_limit"};
-                     c.in[kHostName] = file(long_lines());
-                     c.out = left_by("handed_back", {{"output", file(crlf(kBlock))}});
+                     Case c = built("long_lines_at_limit", long_lines(), "handed_back");
+                     c.pinned["output"] = file(crlf(kMarksBlock));
                      return c;
                  }});
-    v.push_back(
-        {"long_lines_over_limit", [long_lines] {
-             Case c{"long_lines_over_limit"};
-             std::string in = long_lines() + "z\r\n";
-             c.in[kHostName] = file(in);
-             c.out = left_by("stopped", {{"host", file(in)}, {"part", file(crlf(kOverLimit))}});
-             c.status = 1;
-             return c;
-         }});
+    v.push_back({"long_lines_over_limit", [long_lines, over_limit] {
+                     return over_limit("long_lines_over_limit", long_lines() + "z\r\n");
+                 }});
     // The writer's buffer fills many times: the first failed write comes
     // in the middle of the run, not at its close.
     v.push_back({"full_device_mid_run", [] {
-                     Case c{"full_device_mid_run"};
-                     std::string in = crlf(repeat("# a comment the output keeps\n", 5000) + kText);
                      const Entry full{Entry::Link, "/dev/full"};
-                     c.in[kHostName] = file(in);
+                     Case c = built("full_device_mid_run",
+                                    crlf(repeat("# a comment the output keeps\n", 5000) + kText),
+                                    "stopped");
                      c.in[kScratchName] = full;
-                     c.out = left_by("stopped", {{"host", file(in)}, {"part", full}});
+                     c.pinned["part"] = full;
                      c.out_stderr = "Cannot write file: JWC_TEMP.$$$ \n";
                      c.status = 1;
                      return c;
@@ -229,13 +237,35 @@ std::vector<CaseRef> built_cases()
     // An earlier run's scratch file, longer than this run's output, must
     // not show through at its end.
     v.push_back({"stale_scratch_longer_than_the_output", [] {
-                     Case c{"stale_scratch_longer_than_the_output"};
-                     c.in[kHostName] = file(crlf(kText));
-                     c.in[kScratchName] = file(crlf(repeat(kTurned, 3000)));
-                     c.out = left_by("handed_back",
-                                     {{"output", file(crlf(std::string(kTurned) + kBlock))}});
+                     Case c = built("stale_scratch_longer_than_the_output", crlf("# kept\n"),
+                                    "handed_back");
+                     c.in[kScratchName] = file(crlf(repeat("# an earlier run's output\n", 3000)));
+                     c.pinned["output"] = file(crlf(std::string("# kept\n") + kMarksBlock));
                      return c;
                  }});
+    // The Windows package's trial folder: its selection comes back as its
+    // expected file, which refresh_cases makes anew.
+    v.push_back({"trial_folder", [] {
+                     const fs::path trial = fs::path(TEXTTURN_CASES) / "../../samples/trial";
+                     Case c = built("trial_folder", slurp(trial / "selection.txt"), "handed_back");
+                     c.truth = "in samples/trial/expected.txt, made by refresh_cases";
+                     c.remake = trial / "expected.txt";
+                     c.pinned["output"] = file(slurp(c.remake));
+                     return c;
+                 }});
+    // The worked examples, each through the whole program.
+    for (const worked::Turn& t : worked::kTurns) {
+        const std::string name = std::string("worked_") + t.name;
+        v.push_back({name, [name, t] {
+                         const std::string pick = *t.pick != 0 ? std::string(t.pick) + "\n" : "";
+                         Case c = built(name, crlf(pick + t.text + "\n"), "handed_back");
+                         c.truth =
+                             "typed by hand from the record format in tests/worked_examples.h";
+                         c.pinned["output"] =
+                             file(crlf(std::string(t.turned) + "\n" + kMarksBlock));
+                         return c;
+                     }});
+    }
     return v;
 }
 
@@ -363,22 +393,126 @@ Tree case_blind(const Tree& t)
     return r;
 }
 
-// Every entry of `want` in `got` with the same bytes, and no other.
-void expect_tree(const Tree& want, const Tree& got)
+class EndToEnd : public ::testing::TestWithParam<CaseRef> {};
+
+// The host's file among what a case starts with: the one named as the
+// host names it, in any case.
+std::optional<Entry> host_of(const Tree& in)
 {
-    for (const auto& [name, e] : want) {
-        auto it = got.find(name);
-        if (it == got.end())
-            ADD_FAILURE() << "missing afterwards: " << name;
-        else if (!(it->second == e))
-            ADD_FAILURE() << "differs: " << name << "\n" << difference(e.data, it->second.data);
-    }
-    for (const auto& [name, e] : got)
-        if (want.count(name) == 0)
-            ADD_FAILURE() << "left behind unexpectedly: " << name;
+    for (const auto& [name, e] : in)
+        if (run_files::folded(name) == kHostName || name == kExchangeName)
+            return e;
+    return std::nullopt;
 }
 
-class EndToEnd : public ::testing::TestWithParam<CaseRef> {};
+// The entry named `name` in got, compared as the target's file system does.
+const Entry* entry(const Tree& got, const std::string& name)
+{
+    for (const auto& [n, e] : got)
+        if (n == name || (windows_target() && run_files::folded(n) == run_files::folded(name)))
+            return &e;
+    return nullptr;
+}
+
+// Why got is not what the case expects of its files; empty when it is.
+std::string files_differ(const Case& c, const Tree& got)
+{
+    if (c.kind.empty()) {
+        std::string why;
+        const Tree want = windows_target() ? case_blind(c.out) : c.out;
+        const Tree have = windows_target() ? case_blind(got) : got;
+        for (const auto& [name, e] : want) {
+            auto it = have.find(name);
+            if (it == have.end())
+                why += "missing afterwards: " + name + "\n";
+            else if (!(it->second == e))
+                why += "differs: " + name + "\n" + difference(e.data, it->second.data) + "\n";
+        }
+        for (const auto& [name, e] : have)
+            if (want.count(name) == 0)
+                why += "left behind unexpectedly: " + name + "\n";
+        return why;
+    }
+    run_files::Holds holds = c.pinned;
+    holds["host"] = host_of(c.in);
+    std::string why = run_files::mismatch(got, c.kind, holds, windows_target());
+    // What the case pins is there, whatever the list allows.
+    for (const auto& [role, want] : c.pinned) {
+        const std::string name = run_files::name_of(c.kind, role);
+        const Entry* e = entry(got, name);
+        if (name.empty())
+            why += "tests/run_files.txt names no one file of the " + role + " for " + c.kind + "\n";
+        else if (want.has_value() && e == nullptr)
+            why += "missing: " + name + ", the " + role + " this case pins\n";
+        else if (want.has_value() && !(*e == *want))
+            why += difference(want->data, e->data) + "\n";
+    }
+    return why;
+}
+
+// Writes what the run left back into the case folder, in the form that
+// load() reads: the kind of run it was and the bytes it is about where one
+// fits, else every entry.
+void refresh(const Case& c, const Result& r, const Tree& got)
+{
+    const fs::path& dir = c.folder;
+    auto keep = [&](const char* name, const std::string& data) {
+        if (data.empty())
+            fs::remove(dir / name);
+        else
+            spill(dir / name, data);
+    };
+    keep("stdout", r.out);
+    keep("stderr", r.err);
+    keep("status", r.status == 0 ? "" : std::to_string(r.status == 255 ? -1 : r.status) + "\n");
+    std::string links;
+    if (fs::exists(dir / "links"))
+        for (const std::string& line : lines_of(slurp(dir / "links")))
+            if (line.rfind("in/", 0) == 0)
+                links += line + "\n";
+    bool linked = false;
+    for (const auto& [name, e] : got)
+        if (e.type == Entry::Link) {
+            links += "out/" + name + " " + e.data + "\n";
+            linked = true;
+        }
+    keep("links", links);
+    for (const char* name : {"kind", "output", "part"})
+        fs::remove(dir / name);
+    fs::remove_all(dir / "out");
+    const std::vector<const char*> kinds =
+        r.status == 0 ? std::vector<const char*>{"handed_back", "kept"}
+                      : std::vector<const char*>{"stopped", "untaken", "kept"};
+    for (const char* kind : linked ? std::vector<const char*>{} : kinds) {
+        Case k = c;
+        k.kind = kind;
+        k.pinned.clear();
+        bool files = true; // a pinned role is a file's bytes
+        for (const char* role : {"output", "part"}) {
+            const std::string name = run_files::name_of(kind, role);
+            if (name.empty())
+                continue;
+            k.pinned[role] =
+                got.count(name) != 0 ? std::optional<Entry>(got.at(name)) : std::nullopt;
+            files = files && (got.count(name) == 0 || got.at(name).type == Entry::File);
+        }
+        if (!files || !files_differ(k, got).empty())
+            continue;
+        keep("kind", std::string(kind) + "\n");
+        for (const auto& [role, e] : k.pinned)
+            if (e.has_value())
+                spill(dir / role, e->data);
+        return;
+    }
+    for (const auto& [name, e] : got) {
+        const fs::path p = dir / "out" / name;
+        fs::create_directories(e.type == Entry::Dir ? p : p.parent_path());
+        if (e.type == Entry::File)
+            spill(p, e.data);
+        else if (e.type == Entry::Dir && got.lower_bound(name + "/") == got.lower_bound(name + "0"))
+            spill(p / ".keep", ""); // git keeps no empty folder
+    }
+}
 
 TEST_P(EndToEnd, LeavesExactlyTheExpectedBytes)
 {
@@ -390,20 +524,31 @@ TEST_P(EndToEnd, LeavesExactlyTheExpectedBytes)
 
     Result r = run_in(work, c.args);
     Tree got = read_tree(work);
-    Tree want = c.out;
+    if (!env_or("TEXTTURN_REFRESH", "").empty() && !c.remake.empty()) {
+        const std::string name = run_files::name_of(c.kind, "output");
+        ASSERT_EQ(got.count(name), 1u) << "the run handed nothing back";
+        spill(c.remake, got.at(name).data);
+        return;
+    }
+    if (!env_or("TEXTTURN_REFRESH", "").empty() && !c.folder.empty()) {
+        if (c.fixed)
+            std::printf("left alone, typed by hand: %s\n", c.name.c_str());
+        else
+            refresh(c, r, got);
+        return;
+    }
     std::string want_out = c.out_stdout;
     std::string want_err = c.out_stderr;
     if (windows_target()) {
-        got = case_blind(got);
-        want = case_blind(want);
         want_out = crlf(want_out);
         want_err = crlf(want_err);
     }
-
+    SCOPED_TRACE("the expected bytes are " + c.truth);
     EXPECT_EQ(r.status, c.status & 0xff) << "exit status";
     EXPECT_TRUE(r.out == want_out) << "standard output\n" << difference(want_out, r.out);
     EXPECT_TRUE(r.err == want_err) << "standard error\n" << difference(want_err, r.err);
-    expect_tree(want, got);
+    const std::string why = files_differ(c, got);
+    EXPECT_TRUE(why.empty()) << why;
 }
 
 std::string case_name(const ::testing::TestParamInfo<CaseRef>& i)
@@ -536,6 +681,8 @@ class Fault : public ::testing::Test {
     std::vector<fs::path> mounts_;
 };
 
+using run_files::anything;
+using run_files::mismatch;
 using run_files::name_of;
 
 // Whether `got` is what a run of `kind` may leave (tests/run_files.txt).
@@ -575,7 +722,8 @@ TEST_F(Fault, ReadOnlyWorkingDirectoryKeepsTheDrawing)
     Result r = run_in(work_, {});
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(r.err, "Cannot open file: JWC_TEMP.$$$ \n");
-    expect_tree(left_by("untaken", {{"host", file(host)}}), read_tree(work_));
+    EXPECT_EQ(mismatch(read_tree(work_), "untaken", {{"host", file(host)}, {"part", std::nullopt}}),
+              "");
 }
 
 // The upper-case name taken by a folder beside the host's lower-case file, as
@@ -617,9 +765,10 @@ TEST_F(Fault, FailedReplacementKeepsTheDrawingAndTheOutput)
         Result r = run_in(dir, {});
         EXPECT_EQ(r.status, 255);
         EXPECT_EQ(r.err, "Cannot open file: JWC_TEMP.TXT \n");
-        expect_tree(
-            left_by(kind, {{"host", file(host)}, {"output", file(output)}, {"part", file(output)}}),
-            read_tree(dir));
+        EXPECT_EQ(
+            mismatch(read_tree(dir), kind,
+                     {{"host", file(host)}, {"output", file(output)}, {"part", file(output)}}),
+            "");
     }
 }
 
@@ -642,7 +791,8 @@ TEST_F(Fault, FileSystemFullPartWayKeepsTheDrawing)
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "Cannot write file: JWC_TEMP.$$$ \n");
     Tree got = read_tree(work_);
-    EXPECT_EQ(run_files::mismatch(got, "stopped", {{"host", file(host)}}), "") << listing(got);
+    EXPECT_EQ(mismatch(got, "stopped", {{"host", file(host)}, {"part", anything()}}), "")
+        << listing(got);
     const std::string part = got[name_of("stopped", "part")].data;
     EXPECT_GT(part.size(), 0u) << "the output never reached the disk";
     EXPECT_LT(part.size(), output.size());
@@ -946,10 +1096,11 @@ TEST_F(Fault, KilledAnywhereLeavesTheDrawingOrTheWholeOutput)
         spill(work_ / kHostName, host);
         run_killed_at(work_, stop);
         Tree got = read_tree(work_);
-        if (left_as(got, "handed_back", {{"output", file(output)}}))
+        const run_files::Holds holds{
+            {"host", file(host)}, {"output", file(output)}, {"part", anything()}};
+        if (left_as(got, "handed_back", holds))
             ++whole_output;
-        else if (left_as(got, "stopped", {{"host", file(host)}}) ||
-                 left_as(got, "untaken", {{"host", file(host)}}))
+        else if (left_as(got, "stopped", holds) || left_as(got, "untaken", holds))
             ++drawing;
         else
             ADD_FAILURE() << "killed at change " << stop << " of " << calls << ", left:\n"
@@ -1042,7 +1193,8 @@ TEST_P(FailedCall, KeepsTheDrawing)
     EXPECT_EQ(t.status, 1);
     EXPECT_EQ(slurp(root_ / "stderr"), "Cannot write file: JWC_TEMP.$$$ \n");
     Tree got = read_tree(work_);
-    EXPECT_TRUE(left_as(got, "stopped", {{"host", file(host)}})) << listing(got);
+    EXPECT_TRUE(left_as(got, "stopped", {{"host", file(host)}, {"part", anything()}}))
+        << listing(got);
 }
 
 INSTANTIATE_TEST_SUITE_P(OfTheScratchFile, FailedCall, ::testing::Values("sync", "close"),

@@ -2,9 +2,10 @@
 // for the scripts that run the program where the C++ tests can't follow,
 // as tests/windows.sh does under Wine. Names compare without regard to
 // case, as on Windows.
-//   left_as KIND DIR [ROLE=FILE | ROLE=-]...
+//   left_as KIND DIR [ROLE=FILE | ROLE=- | ROLE=*]...
 // ROLE=FILE: that role's file holds the bytes of FILE; ROLE=-: it is not
-// there; a role not named may hold anything. Prints why not, and exits 1.
+// there; ROLE=*: it may hold anything. A file whose role is not named is
+// a failure. Prints why not, and exits 1.
 #include "tests/run_files.h"
 
 #include <cstdio>
@@ -13,7 +14,7 @@
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: left_as KIND DIR [ROLE=FILE | ROLE=-]...\n");
+        std::fprintf(stderr, "usage: left_as KIND DIR [ROLE=FILE | ROLE=- | ROLE=*]...\n");
         return 2;
     }
     run_files::Holds holds;
@@ -27,6 +28,8 @@ int main(int argc, char** argv)
         const std::string path = arg.substr(eq + 1);
         if (path == "-")
             holds[arg.substr(0, eq)] = std::nullopt;
+        else if (path == "*")
+            holds[arg.substr(0, eq)] = run_files::anything();
         else
             holds[arg.substr(0, eq)] = run_files::file(bytes::slurp(path));
     }

@@ -1,6 +1,7 @@
 // The number conversions against what glibc's scanf and printf do.
 #include "exchange/exchange.h"
 #include "numbers/numbers.h"
+#include "tests/bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,7 @@
 
 namespace {
 
-std::uint64_t bits_of(double d)
-{
-    std::uint64_t b;
-    std::memcpy(&b, &d, sizeof b);
-    return b;
-}
+using bytes::bits_of;
 
 struct RealCase {
     const char* in;

@@ -1,5 +1,6 @@
 // The command-line options: each letter, its range, dropped values, echoes.
 #include "run/run.h"
+#include "tests/support.h"
 
 #include <gtest/gtest.h>
 
@@ -98,13 +99,12 @@ TEST_P(Options, StoreTheirValuesAndSayWhatTheyMust)
 {
     const OptionCase& c = GetParam();
     run = RunState{};
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
+    support::Captured out(stdout);
+    support::Captured err(stderr);
     for (const char* a : c.args)
         opt(a);
-    std::fflush(stdout);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.err);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.out);
+    EXPECT_EQ(err.text(), c.err);
+    EXPECT_EQ(out.text(), c.out);
     EXPECT_TRUE(c.holds(run));
 }
 

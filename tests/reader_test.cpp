@@ -110,10 +110,9 @@ INSTANTIATE_TEST_SUITE_P(Table, Picks, ::testing::ValuesIn(kPicks),
 TEST(Reader, TracesPicksAtLevel3ExceptThePlusForm)
 {
     support::Output out(3);
-    ::testing::internal::CaptureStdout();
+    support::Captured trace(stdout);
     support::read_records("hp1+1 2\nhp1/1 2\nhp2-3.125 4\nhp3 5 6\n", out);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-              "##  hp1/  1.00 2.00 \n##  hp2-  3.12 4.00 \n##  hp3   5.00 6.00 \n");
+    EXPECT_EQ(trace.text(), "##  hp1/  1.00 2.00 \n##  hp2-  3.12 4.00 \n##  hp3   5.00 6.00 \n");
 }
 
 TEST(Reader, SegmentsSetTheStepOnlyWhenTheirEndsDiffer)

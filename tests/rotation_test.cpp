@@ -122,13 +122,7 @@ TEST(Turn, UsesTheHeadAndTheAngleGiven)
     EXPECT_EQ(out.output(), "cq 0.000000000 0.000000000 0.000000000 -30.000000000 \"x\r\n");
 }
 
-std::string repeat(const std::string& s, int n)
-{
-    std::string r;
-    for (int i = 0; i < n; ++i)
-        r += s;
-    return r;
-}
+using bytes::repeat;
 
 // n double-byte characters, hiragana A.
 std::string kanji(int n)
@@ -207,20 +201,19 @@ TEST(Turn, TracesEveryTextAtLevel2EvenWhenHeldBack)
     run.ChX = 1;
     run.ChDX = 30;
     std::strcpy(reinterpret_cast<char*>(run.ChSTR0), "AB\n");
-    ::testing::internal::CaptureStdout();
+    support::Captured trace(stdout);
     EXPECT_EQ(CHR_PRO(0), 1);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-              "\n#----- KOVRAN()  command /P(10.00)\n"
-              "# Point ---- KOVRAN() --- iPOINTcnt<2>----- \n"
-              "#     PX[0]=0.0 PY[0]=0.0 \n"
-              "#     PX[1]=1.2 PY[1]=0.0 \n"
-              "#     PX[2]=0.0 PY[2]=0.0 \n"
-              "#     PX[3]=0.0 PY[3]=0.0 \n"
-              "#   (1) (HPOINTx, HPOINTy)  (0.0 , 0.0)\n"
-              "#----- CpBACK01() ---------- start\n"
-              "#        input(ChSTR) = Head(ch)  (AB)\n"
-              "#        input(ChX,ChY)=(1.0, 0.0) (ChDX,ChDY)=(30.0, 0.0)\n"
-              "#         Free cn0 size: W(2.5) H(0.0) D(0.0) Pen(3)\n");
+    EXPECT_EQ(trace.text(), "\n#----- KOVRAN()  command /P(10.00)\n"
+                            "# Point ---- KOVRAN() --- iPOINTcnt<2>----- \n"
+                            "#     PX[0]=0.0 PY[0]=0.0 \n"
+                            "#     PX[1]=1.2 PY[1]=0.0 \n"
+                            "#     PX[2]=0.0 PY[2]=0.0 \n"
+                            "#     PX[3]=0.0 PY[3]=0.0 \n"
+                            "#   (1) (HPOINTx, HPOINTy)  (0.0 , 0.0)\n"
+                            "#----- CpBACK01() ---------- start\n"
+                            "#        input(ChSTR) = Head(ch)  (AB)\n"
+                            "#        input(ChX,ChY)=(1.0, 0.0) (ChDX,ChDY)=(30.0, 0.0)\n"
+                            "#         Free cn0 size: W(2.5) H(0.0) D(0.0) Pen(3)\n");
     EXPECT_EQ(out.output(), "");
 }
 

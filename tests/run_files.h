@@ -6,8 +6,6 @@
 
 #include "tests/bytes.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -20,9 +18,10 @@ namespace run_files {
 
 namespace fs = std::filesystem;
 
-// An entry of a directory tree: a file's bytes, a link's target, or a folder.
+// An entry of a directory tree: a file's bytes, a link's target, or a
+// folder; Any, only in what a test expects, stands for any of them.
 struct Entry {
-    enum Type { File, Link, Dir } type = File;
+    enum Type { File, Link, Dir, Any } type = File;
     std::string data;
     bool operator==(const Entry& o) const { return type == o.type && data == o.data; }
 };
@@ -58,42 +57,50 @@ inline Tree read_tree(const fs::path& root)
 }
 
 struct File {
+    int line = 0; // in tests/run_files.txt
     std::string name;
     std::string holds; // host, output or part
     bool must = true;  // false: the file may be missing
 };
 
-// The files of a kind, in the list's order. A kind that the list lacks is
-// a fault of the test that asks.
-inline std::vector<File> of(const std::string& kind)
+// The files of a kind, in the list's order; `why` says what is wrong with
+// the list where it can't be read so.
+inline std::vector<File> of(const std::string& kind, std::string& why)
 {
     std::vector<File> files;
     std::ifstream in(TEXTTURN_RUN_FILES);
+    int n = 0;
     for (std::string line; std::getline(in, line);) {
+        ++n;
         std::istringstream words(line);
         std::string k;
         std::string when;
-        File f;
+        File f{n};
         if (!(words >> k) || k[0] == '#' || k != kind)
             continue;
         if (!(words >> f.name >> f.holds >> when) || (when != "must" && when != "may")) {
-            std::fprintf(stderr, "%s: not KIND NAME HOLDS must|may: %s\n", TEXTTURN_RUN_FILES,
-                         line.c_str());
-            std::abort();
+            why += std::string(TEXTTURN_RUN_FILES) + ":" + std::to_string(n) +
+                   ": not KIND NAME HOLDS must|may: " + line + "\n";
+            continue;
         }
         f.must = when == "must";
         files.push_back(f);
     }
-    if (files.empty()) {
-        std::fprintf(stderr, "%s: no files of the kind %s\n", TEXTTURN_RUN_FILES, kind.c_str());
-        std::abort();
-    }
+    if (files.empty())
+        why += std::string(TEXTTURN_RUN_FILES) + ": no files of the kind " + kind + "\n";
     return files;
 }
 
-// What a test knows of each role: the entry that holds it, or nullopt for
-// a file that must be missing. A role left out may hold anything.
+// What a test knows of each role: the entry that holds it, anything(), or
+// nullopt for a file that must be missing. What a role holds says nothing
+// of whether its file is there: a file the list says "may" be there may be
+// missing whatever a test gives for its role.
 using Holds = std::map<std::string, std::optional<Entry>>;
+
+inline Entry anything()
+{
+    return {Entry::Any, ""};
+}
 
 inline std::string folded(std::string s)
 {
@@ -104,7 +111,9 @@ inline std::string folded(std::string s)
 }
 
 // Why `got` is not what a run of `kind` may leave, one line a reason, or
-// nothing when it is. With case_blind, names compare as on Windows.
+// nothing when it is. With case_blind, names compare as on Windows. A file
+// that is there, or must be, and whose role no test gave is a reason too,
+// naming its line of the list.
 inline std::string mismatch(const Tree& got, const std::string& kind, const Holds& holds,
                             bool case_blind = false)
 {
@@ -114,17 +123,21 @@ inline std::string mismatch(const Tree& got, const std::string& kind, const Hold
     for (const auto& [name, e] : got)
         if (!names.emplace(key(name), name).second)
             why += "two names that differ only in case: " + name + "\n";
-    for (const File& f : of(kind)) {
+    for (const File& f : of(kind, why)) {
         auto it = names.find(key(f.name));
         auto role = holds.find(f.holds);
         const bool there = it != names.end();
-        if (role != holds.end() && !role->second.has_value()) {
+        if (role == holds.end()) {
+            if (there || f.must)
+                why += std::string(TEXTTURN_RUN_FILES) + ":" + std::to_string(f.line) + ": " +
+                       f.name + " holds the " + f.holds + ", and nothing says what that is\n";
+        } else if (!role->second.has_value()) {
             if (there)
                 why += "there, and must not be: " + it->second + "\n";
         } else if (!there) {
             if (f.must)
                 why += "missing: " + f.name + "\n";
-        } else if (role != holds.end() && !(got.at(it->second) == *role->second)) {
+        } else if (role->second->type != Entry::Any && !(got.at(it->second) == *role->second)) {
             why += "differs from the " + f.holds + ": " + it->second + "\n";
         }
         if (there)
@@ -135,32 +148,19 @@ inline std::string mismatch(const Tree& got, const std::string& kind, const Hold
     return why;
 }
 
-// The tree that a run of `kind` leaves, from what each role holds: for the
-// expectations of a case. Every file that must be there needs its role.
-inline Tree expected(const std::string& kind, const Holds& holds)
-{
-    Tree t;
-    for (const File& f : of(kind)) {
-        auto role = holds.find(f.holds);
-        if (role != holds.end() && role->second.has_value()) {
-            t[f.name] = *role->second;
-        } else if (f.must) {
-            std::fprintf(stderr, "%s: nothing given for %s (%s)\n", TEXTTURN_RUN_FILES,
-                         f.name.c_str(), f.holds.c_str());
-            std::abort();
-        }
-    }
-    return t;
-}
-
-// The name of the file that holds `role` after a run of `kind`; empty when
-// none does.
+// The name of the one file that holds `role` after a run of `kind`; empty
+// when none does, or more than one.
 inline std::string name_of(const std::string& kind, const std::string& role)
 {
-    for (const File& f : of(kind))
+    std::string why;
+    std::string name;
+    for (const File& f : of(kind, why)) {
+        if (f.holds == role && !name.empty())
+            return "";
         if (f.holds == role)
-            return f.name;
-    return "";
+            name = f.name;
+    }
+    return name;
 }
 
 } // namespace run_files

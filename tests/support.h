@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fcntl.h>
 #include <string>
+#include <unistd.h>
 
 namespace support {
 
@@ -58,5 +61,45 @@ inline std::string read_records(const std::string& lf, Output& out, bool with_bl
     in.close();
     return out.output();
 }
+
+// What a stream (stdout or stderr) is written while it lives, in a file of
+// the test's own folder under TMPDIR; text() ends the capture.
+class Captured {
+  public:
+    explicit Captured(std::FILE* stream) : stream_(stream), path_((folder_ / "captured").string())
+    {
+        std::fflush(stream_);
+        saved_ = dup(fileno(stream_));
+        const int f = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        EXPECT_TRUE(saved_ >= 0 && f >= 0 && dup2(f, fileno(stream_)) >= 0) << path_;
+        if (f >= 0)
+            close(f);
+    }
+    Captured(const Captured&) = delete;
+    Captured& operator=(const Captured&) = delete;
+    ~Captured() { end(); }
+
+    std::string text()
+    {
+        end();
+        return slurp(path_);
+    }
+
+  private:
+    void end()
+    {
+        if (saved_ < 0)
+            return;
+        std::fflush(stream_);
+        dup2(saved_, fileno(stream_));
+        close(saved_);
+        saved_ = -1;
+    }
+
+    TestFolder folder_;
+    std::FILE* stream_;
+    std::string path_;
+    int saved_ = -1;
+};
 
 } // namespace support

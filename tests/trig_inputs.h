@@ -4,6 +4,7 @@
 #pragma once
 
 #include "numbers/numbers.h"
+#include "tests/bytes.h"
 #include "trig/probe.h"
 
 #include <cmath>
@@ -26,19 +27,8 @@ struct Rng {
     bool coin() { return (next() & 1) != 0; }
 };
 
-inline double from_bits(std::uint64_t u)
-{
-    double d;
-    std::memcpy(&d, &u, sizeof d);
-    return d;
-}
-
-inline std::uint64_t bits_of(double d)
-{
-    std::uint64_t u;
-    std::memcpy(&u, &d, sizeof u);
-    return u;
-}
+using bytes::bits_of;
+using bytes::from_bits;
 
 // A decimal as the exchange file writes it: whole part below `whole`, up to
 // `decimals` digits after the point, either sign; read as the reader reads it.

@@ -2,6 +2,7 @@
 // a sample of the inputs a drawing gives them, with their correctly rounded
 // results stored once (tools/trig_check --sample), so that no C library's
 // functions are taken for the truth.
+#include "tests/bytes.h"
 #include "trig/probe.h"
 
 #include <gtest/gtest.h>
@@ -14,28 +15,10 @@
 
 namespace {
 
-std::uint64_t bits_of(double d)
-{
-    std::uint64_t u;
-    std::memcpy(&u, &d, sizeof u);
-    return u;
-}
-
-double from_bits(std::uint64_t u)
-{
-    double d;
-    std::memcpy(&d, &u, sizeof d);
-    return d;
-}
+using bytes::bits_of;
+using bytes::from_bits;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-double nan_bits(std::uint64_t u)
-{
-    double d;
-    std::memcpy(&d, &u, sizeof d);
-    return d;
-}
 
 std::string shown(double d)
 {
@@ -84,18 +67,18 @@ const SinCase kSinCases[] = {
     {"three_pi", 0x1.2d97c7f3321d2p+3, 0x1.a79394c9e8a0ap-52, -0x1p+0},
     {"below_12", 0x1.7ffffffffffffp+3, -0x1.12b9af7d765b3p-1, 0x1.b00da046b65dap-1},
     {"minus_below_12", -0x1.7ffffffffffffp+3, 0x1.12b9af7d765b3p-1, 0x1.b00da046b65dap-1},
-    {"twelve", 0x1.8p+3, nan_bits(0xfff8000000000000), nan_bits(0xfff8000000000000)},
-    {"four_pi", 0x1.921fb54442d18p+3, nan_bits(0xfff8000000000000), nan_bits(0xfff8000000000000)},
-    {"largest", 0x1.fffffffffffffp+1023, nan_bits(0xfff8000000000000),
-     nan_bits(0xfff8000000000000)},
-    {"inf", kInf, nan_bits(0xfff8000000000000), nan_bits(0xfff8000000000000)},
-    {"minus_inf", -kInf, nan_bits(0xfff8000000000000), nan_bits(0xfff8000000000000)},
-    {"nan", nan_bits(0x7ff8000000000000), nan_bits(0x7ff8000000000000),
-     nan_bits(0x7ff8000000000000)},
-    {"minus_nan", nan_bits(0xfff8000000000000), nan_bits(0xfff8000000000000),
-     nan_bits(0xfff8000000000000)},
-    {"nan_payload", nan_bits(0x7ff8000000000001), nan_bits(0x7ff8000000000001),
-     nan_bits(0x7ff8000000000001)},
+    {"twelve", 0x1.8p+3, from_bits(0xfff8000000000000), from_bits(0xfff8000000000000)},
+    {"four_pi", 0x1.921fb54442d18p+3, from_bits(0xfff8000000000000), from_bits(0xfff8000000000000)},
+    {"largest", 0x1.fffffffffffffp+1023, from_bits(0xfff8000000000000),
+     from_bits(0xfff8000000000000)},
+    {"inf", kInf, from_bits(0xfff8000000000000), from_bits(0xfff8000000000000)},
+    {"minus_inf", -kInf, from_bits(0xfff8000000000000), from_bits(0xfff8000000000000)},
+    {"nan", from_bits(0x7ff8000000000000), from_bits(0x7ff8000000000000),
+     from_bits(0x7ff8000000000000)},
+    {"minus_nan", from_bits(0xfff8000000000000), from_bits(0xfff8000000000000),
+     from_bits(0xfff8000000000000)},
+    {"nan_payload", from_bits(0x7ff8000000000001), from_bits(0x7ff8000000000001),
+     from_bits(0x7ff8000000000001)},
 };
 
 class SinCos : public ::testing::TestWithParam<SinCase> {};
@@ -149,15 +132,15 @@ const AtanCase kAtanCases[] = {
     {"minus_one_inf", -0x1p+0, kInf, -0x0p+0},
     {"one_minus_inf", 0x1p+0, -kInf, 0x1.921fb54442d18p+1},
     {"minus_one_minus_inf", -0x1p+0, -kInf, -0x1.921fb54442d18p+1},
-    {"nan_one", nan_bits(0x7ff8000000000000), 0x1p+0, nan_bits(0x7ff8000000000000)},
-    {"minus_nan_one", nan_bits(0xfff8000000000000), 0x1p+0, nan_bits(0xfff8000000000000)},
-    {"one_nan", 0x1p+0, nan_bits(0x7ff8000000000000), nan_bits(0x7ff8000000000000)},
-    {"one_minus_nan", 0x1p+0, nan_bits(0xfff8000000000000), nan_bits(0xfff8000000000000)},
-    {"nan_minus_nan", nan_bits(0x7ff8000000000001), nan_bits(0xfff8000000000002),
-     nan_bits(0xfff8000000000002)},
-    {"minus_nan_nan", nan_bits(0xfff8000000000002), nan_bits(0x7ff8000000000001),
-     nan_bits(0x7ff8000000000001)},
-    {"inf_nan", kInf, nan_bits(0x7ff8000000000003), nan_bits(0x7ff8000000000003)},
+    {"nan_one", from_bits(0x7ff8000000000000), 0x1p+0, from_bits(0x7ff8000000000000)},
+    {"minus_nan_one", from_bits(0xfff8000000000000), 0x1p+0, from_bits(0xfff8000000000000)},
+    {"one_nan", 0x1p+0, from_bits(0x7ff8000000000000), from_bits(0x7ff8000000000000)},
+    {"one_minus_nan", 0x1p+0, from_bits(0xfff8000000000000), from_bits(0xfff8000000000000)},
+    {"nan_minus_nan", from_bits(0x7ff8000000000001), from_bits(0xfff8000000000002),
+     from_bits(0xfff8000000000002)},
+    {"minus_nan_nan", from_bits(0xfff8000000000002), from_bits(0x7ff8000000000001),
+     from_bits(0x7ff8000000000001)},
+    {"inf_nan", kInf, from_bits(0x7ff8000000000003), from_bits(0x7ff8000000000003)},
     {"one_one", 0x1p+0, 0x1p+0, 0x1.921fb54442d18p-1},
     {"minus_one_minus_one", -0x1p+0, -0x1p+0, -0x1.2d97c7f3321d2p+1},
     {"one_minus_one", 0x1p+0, -0x1p+0, 0x1.2d97c7f3321d2p+1},

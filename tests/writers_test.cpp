@@ -17,7 +17,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using support::crlf;
 
 struct WriterCase {
@@ -31,27 +30,12 @@ std::ostream& operator<<(std::ostream& os, const WriterCase& c)
     return os << c.name;
 }
 
-std::string read_bytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Runs `call` with run.fpw on a fresh file and returns what reached the disk.
+// What `call` writes to run.fpw, as it reaches the disk.
 std::string written_by(const std::function<void()>& call)
 {
-    TestFolder dir;
-    const fs::path file = dir / "out.txt";
-
-    run = RunState{};
-    TextOut out;
-    EXPECT_TRUE(out.open(file.string().c_str()));
-    run.fpw = &out;
+    support::Output out;
     call();
-    EXPECT_TRUE(out.close());
-    run = RunState{};
-
-    return read_bytes(file);
+    return out.output();
 }
 
 std::size_t first_difference(const std::string& a, const std::string& b)
@@ -65,7 +49,8 @@ std::size_t first_difference(const std::string& a, const std::string& b)
 const std::string kOne12 = "1.000000000000";
 const std::string kLongText(5000, 'a');
 
-std::string repeat(const std::string& field, int n)
+// n fields, each after a blank.
+std::string fields(const std::string& field, int n)
 {
     std::string s;
     for (int i = 0; i < n; ++i)
@@ -101,24 +86,24 @@ std::vector<WriterCase> writer_cases()
              run.isTest = 1;
              SL2out(1, 1, 1, 1);
          },
-         "sl" + repeat(kOne12, 4) + "\r\n"},
+         "sl" + fields(kOne12, 4) + "\r\n"},
         {"SL3out", [] { SL3out(1, 2, 3, 4, 5, -6); },
          "sl 1.000000000000 2.000000000000 3.000000000000 4.000000000000 5.000000000000 "
          "-6.000000000000\r\n"},
         {"SL4out_trace_0", [] { SL4out(1, 1, 1, 1, 1, 1, 1, 1); },
-         "sl" + repeat(kOne12, 8) + "\r\n"},
+         "sl" + fields(kOne12, 8) + "\r\n"},
         {"SL4out_trace_1",
          [] {
              run.isTest = 1;
              SL4out(1, 1, 1, 1, 1, 1, 1, 1);
          },
-         "sl" + repeat("1.00", 8) + "\r\n"},
+         "sl" + fields("1.00", 8) + "\r\n"},
         {"SL4out_trace_2",
          [] {
              run.isTest = 2;
              SL4out(1, 1, 1, 1, 1, 1, 1, 1);
          },
-         "sl" + repeat(kOne12, 8) + "\r\n"},
+         "sl" + fields(kOne12, 8) + "\r\n"},
         {"SL4out_order_at_trace_1",
          [] {
              run.isTest = 1;

@@ -143,7 +143,8 @@ std::string run_over(const std::string& host, unsigned mode, int angle)
         finding("a run over a readable file in a writable directory failed");
     const char* kind = trace == 0 || trace == 7 ? "handed_back" : "kept";
     const std::string why =
-        run_files::mismatch(run_files::read_tree("."), kind, {{"host", run_files::file(host)}});
+        run_files::mismatch(run_files::read_tree("."), kind,
+                            {{"host", run_files::file(host)}, {"output", run_files::anything()}});
     if (!why.empty()) {
         std::fprintf(stderr, "%s", why.c_str());
         finding("a run left other files than its kind's, or changed the host's");
