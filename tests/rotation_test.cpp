@@ -1,81 +1,49 @@
 // The rotation: the anchor nearest the pick, the turn, and the guards.
 #include "rotation/rotation.h"
 #include "support.h"
+#include "tests/worked_examples.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
-struct TurnCase {
-    const char* name;
-    double x, y, dx, dy; // the text record
-    double hx, hy;       // the pick
-    const char* written; // position and vector as written
-};
-
-const TurnCase kTurns[] = {
-    {"start", 100, 50, 40, 0, 101, 51, "100.000000000 50.000000000 39.392310120 6.945927107"},
-    {"middle", 100, 50, 40, 0, 120, 52, "100.303844940 46.527036447 39.392310120 6.945927107"},
-    {"end_turns_the_other_way", 100, 50, 40, 0, 139, 49,
-     "100.607689880 56.945927107 39.392310120 -6.945927107"},
-    {"start_and_middle_tie_to_start", 0, 0, 80, 0, 20, 15,
-     "0.000000000 0.000000000 78.784620241 13.891854213"},
-    {"middle_and_end_tie_to_end", 0, 0, 80, 0, 60, 15,
-     "1.215379759 13.891854213 78.784620241 -13.891854213"},
-    {"pick_on_the_middle", 0, 0, 80, 0, 40, 0,
-     "0.607689880 -6.945927107 78.784620241 13.891854213"},
-    {"no_pick_start", 10, 0, 30, 0, 0, 0, "10.000000000 0.000000000 29.544232590 5.209445330"},
-    {"no_pick_end", -40, 0, 30, 0, 0, 0, "-39.544232590 5.209445330 29.544232590 -5.209445330"},
-    {"zero_vector", 5, 7, 0, 0, 0, 0, "5.000000000 7.000000000 0.000000000 0.000000000"},
-    {"near_end_pick", 0, 0, 30, 0, 29, 1, "0.455767410 5.209445330 29.544232590 -5.209445330"},
-};
-
-// The text record and the pick as the reader would have stored them.
-void store(const TurnCase& c)
-{
-    run.ChX = c.x;
-    run.ChY = c.y;
-    run.ChDX = c.dx;
-    run.ChDY = c.dy;
-    run.HPOINTx = c.hx;
-    run.HPOINTy = c.hy;
-    std::strcpy(reinterpret_cast<char*>(run.ChSTR0), "ABC\n");
-}
-
-class Turn : public ::testing::TestWithParam<TurnCase> {};
+// The worked examples through the reader: the record each is turned to.
+class Turn : public ::testing::TestWithParam<worked::Turn> {};
 
 TEST_P(Turn, KeepsTheNearestAnchorInPlace)
 {
-    const TurnCase& c = GetParam();
+    const worked::Turn& t = GetParam();
     support::Output out;
-    store(c);
-    EXPECT_EQ(CHR_PRO(0), 0);
-    EXPECT_EQ(out.output(), std::string("ch ") + c.written + " \"ABC\r\n");
+    const std::string pick = *t.pick != 0 ? std::string(t.pick) + "\n" : "";
+    EXPECT_EQ(support::read_records(pick + t.text + "\n", out), std::string(t.turned) + "\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Turn, ::testing::ValuesIn(kTurns),
-                         [](const ::testing::TestParamInfo<TurnCase>& i) {
-                             return std::string(i.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, Turn, ::testing::ValuesIn(worked::kTurns),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 // The sine and cosine of the last angles are kept from text to text: in one
 // run, in any order, each text still turns as it does alone.
 TEST(Turn, KeepsNoAngleOfAnEarlierText)
 {
-    std::string want;
+    // The examples forwards, backwards and forwards again in one run, each
+    // with its own pick, give what each gives alone.
+    std::string alone;
     support::Output out;
+    const std::size_t n = std::size(worked::kTurns);
     for (int pass = 0; pass < 3; ++pass)
-        for (std::size_t k = 0; k < std::size(kTurns); ++k) {
-            const TurnCase& c = kTurns[pass == 1 ? std::size(kTurns) - 1 - k : k];
-            store(c);
-            CHR_PRO(0);
-            want += std::string("ch ") + c.written + " \"ABC\r\n";
+        for (std::size_t k = 0; k < n; ++k) {
+            const worked::Turn& t = worked::kTurns[pass == 1 ? n - 1 - k : k];
+            const std::string pick = *t.pick != 0 ? std::string(t.pick) + "\n" : "hp0ch 0 0\n";
+            run.iPOINTcnt = 0; // as in a selection of its own
+            support::feed(pick + t.text + "\n");
+            alone += std::string(t.turned) + "\r\n";
         }
-    EXPECT_EQ(out.output(), want);
+    EXPECT_EQ(out.output(), alone);
 }
 
 // Without a turn, a vector of -0 keeps its sign and one of +0 its own, one
@@ -91,9 +59,13 @@ TEST(Turn, TellsMinusZeroFromZero)
         std::strcpy(reinterpret_cast<char*>(run.ChSTR0), "A\n");
         CHR_PRO(0);
     }
-    EXPECT_EQ(out.output(), "ch 0.000000000 0.000000000 30.000000000 -0.000000000 \"A\r\n"
-                            "ch 0.000000000 0.000000000 30.000000000 0.000000000 \"A\r\n"
-                            "ch 0.000000000 0.000000000 30.000000000 -0.000000000 \"A\r\n");
+    const std::vector<support::Record> r = support::records(out.output());
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].numbers[3][0], '-');
+    EXPECT_NE(r[1].numbers[3][0], '-');
+    EXPECT_EQ(r[2].numbers[3][0], '-');
+    for (const support::Record& each : r)
+        EXPECT_EQ(each.dy, 0.0);
 }
 
 TEST(Turn, HoldsBackAfterTwoPicksOrAPickNumberAboveOne)
@@ -119,7 +91,14 @@ TEST(Turn, UsesTheHeadAndTheAngleGiven)
     std::strcpy(run.MOJI_head, "cq");
     std::strcpy(reinterpret_cast<char*>(run.ChSTR0), "x");
     CHR_PRO(0);
-    EXPECT_EQ(out.output(), "cq 0.000000000 0.000000000 0.000000000 -30.000000000 \"x\r\n");
+    const std::vector<support::Record> r = support::records(out.output());
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].head, "cq");
+    EXPECT_EQ(r[0].x, 0.0);
+    EXPECT_EQ(r[0].y, 0.0);
+    EXPECT_NEAR(r[0].dx, 0.0, 1e-9);
+    EXPECT_EQ(r[0].dy, -30.0);
+    EXPECT_EQ(r[0].text, "x");
 }
 
 using bytes::repeat;
@@ -181,8 +160,9 @@ TEST_P(Extract, TakesTheTextUpToItsLineEnd)
     run.ChDX = 30;
     CHR_PRO(0);
     EXPECT_EQ(reinterpret_cast<const char*>(run.ChSTR), GetParam().text);
-    EXPECT_EQ(out.output(),
-              "ch 0.000000000 0.000000000 29.544232590 5.209445330 \"" + GetParam().text + "\r\n");
+    const std::vector<support::Record> r = support::records(out.output());
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].text, GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Extract, ::testing::ValuesIn(kExtracts),
@@ -217,13 +197,24 @@ TEST(Turn, TracesEveryTextAtLevel2EvenWhenHeldBack)
     EXPECT_EQ(out.output(), "");
 }
 
+// A text record of the numbers 1.5, -2, 0.25 and 0 from after its head up
+// to its quote, as the record format writes them: for the tests whose point
+// is the head or the text.
+std::string numbers_of_a_text()
+{
+    support::Output out;
+    MojiOutSS("", 1.5, -2, 0.25, 0, reinterpret_cast<const unsigned char*>(""));
+    const std::string line = out.output();
+    return line.substr(0, line.size() - 2);
+}
+
 // A text record carries at most kTextMax bytes of a text, whether or not a
 // NUL ends it within them: a text held in exactly kTextMax bytes with no NUL
 // is read no further (the sanitizers' builds see any byte read past it).
 // A LF in the head goes to disk as CR LF.
 TEST(Turn, WritesAtMostTheRecordsTextAndLineFeedsInTheHead)
 {
-    const std::string numbers = "c\n 1.500000000 -2.000000000 0.250000000 0.000000000 \"";
+    const std::string numbers = "c\n" + numbers_of_a_text();
     for (std::size_t n : {kTextMax - 1, kTextMax, kTextMax + 1, std::size_t{5000}}) {
         support::Output out;
         std::string text(n, 'x');
@@ -234,8 +225,9 @@ TEST(Turn, WritesAtMostTheRecordsTextAndLineFeedsInTheHead)
     const std::unique_ptr<unsigned char[]> unended(new unsigned char[kTextMax]);
     std::memset(unended.get(), 'u', kTextMax);
     MojiOutSS("ch", 0, 0, 0, 0, unended.get());
-    EXPECT_EQ(out.output(), "ch 0.000000000 0.000000000 0.000000000 0.000000000 \"" +
-                                std::string(kTextMax, 'u') + "\r\n");
+    const std::vector<support::Record> r = support::records(out.output());
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].text, std::string(kTextMax, 'u'));
 }
 
 // The run's own text with any head: a LF in it or in the head goes to disk
@@ -247,7 +239,7 @@ TEST(Turn, WritesTheRunsOwnTextWithAnyHead)
         std::string text;
         std::string written;
     };
-    const std::string numbers = " 1.500000000 -2.000000000 0.250000000 0.000000000 \"";
+    const std::string numbers = numbers_of_a_text();
     const Case cases[] = {
         {"ch", "AB", "ch" + numbers + "AB\r\n"},
         {"c", "AB", "c" + numbers + "AB\r\n"},

@@ -11,9 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace support {
 
@@ -44,9 +47,9 @@ class Output {
     TextOut out_;
 };
 
-// Runs the reader over host text (LF, stored as CR LF) and returns the
-// output on disk, the attribute-restore block included when asked.
-inline std::string read_records(const std::string& lf, Output& out, bool with_block = false)
+// Runs the reader over host text (LF, stored as CR LF), in the run state
+// as it stands.
+inline void feed(const std::string& lf)
 {
     TestFolder folder;
     const std::string path = (folder / "in.txt").string();
@@ -55,11 +58,49 @@ inline std::string read_records(const std::string& lf, Output& out, bool with_bl
     EXPECT_TRUE(in.open(path.c_str()));
     run.fp = &in;
     JW_PATTERN(0, kLineLimit, CHR_PRO);
+    run.fp = nullptr;
+}
+
+// Runs the reader over host text and returns the output on disk, the
+// attribute-restore block included when asked.
+inline std::string read_records(const std::string& lf, Output& out, bool with_block = false)
+{
+    feed(lf);
     if (with_block)
         IniZokusei();
-    run.fp = nullptr;
-    in.close();
     return out.output();
+}
+
+// A text record as written, taken apart: its head, its four numbers and its
+// text, for the tests whose point is one of them rather than the format.
+struct Record {
+    std::string head;
+    double x = 0, y = 0, dx = 0, dy = 0;
+    std::string numbers[4];
+    std::string text;
+};
+
+// The records of the output, each line ending in CR LF as on disk.
+inline std::vector<Record> records(const std::string& disk)
+{
+    std::vector<Record> v;
+    for (std::size_t at = 0; at < disk.size();) {
+        std::size_t end = disk.find("\r\n", at);
+        if (end == std::string::npos)
+            end = disk.size();
+        const std::string line = disk.substr(at, end - at);
+        at = end + 2;
+        Record r;
+        const std::size_t quote = line.find('"');
+        std::istringstream words(line.substr(0, quote));
+        words >> r.head >> r.numbers[0] >> r.numbers[1] >> r.numbers[2] >> r.numbers[3];
+        double* values[] = {&r.x, &r.y, &r.dx, &r.dy};
+        for (int i = 0; i < 4; ++i)
+            *values[i] = std::strtod(r.numbers[i].c_str(), nullptr);
+        r.text = quote == std::string::npos ? "" : line.substr(quote + 1);
+        v.push_back(r);
+    }
+    return v;
 }
 
 // What a stream (stdout or stderr) is written while it lives, in a file of

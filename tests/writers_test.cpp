@@ -60,6 +60,10 @@ std::string fields(const std::string& field, int n)
 
 std::vector<WriterCase> writer_cases()
 {
+    // A text at the origin, up to its opening quote: for the rows whose
+    // point is the text, not the numbers before it.
+    std::string origin = written_by([] { MojiOutS(0, 0, ""); });
+    origin.resize(origin.size() - 2);
     return {
         // Line segments and points
         {"Sen", [] { Sen(1, -2.5, 0.25, 4); },
@@ -128,10 +132,10 @@ std::vector<WriterCase> writer_cases()
         {"MojiOutS_empty_ends_with_quote", [] { MojiOutS(0, 0, ""); },
          "ch 0.000000000 0.000000000 3 0 \"\r\n"},
         {"MojiOutS_bytes_unchanged", [] { MojiOutS(0, 0, "\x83\x65\x83\x4c \"q\" \\"); },
-         "ch 0.000000000 0.000000000 3 0 \"\x83\x65\x83\x4c \"q\" \\\r\n"},
+         origin + "\x83\x65\x83\x4c \"q\" \\\r\n"},
         // Longer than the writer's chunk: the text must still go out whole.
         {"MojiOutS_long_text_whole", [] { MojiOutS(0, 0, kLongText.c_str()); },
-         "ch 0.000000000 0.000000000 3 0 \"" + kLongText + "\r\n"},
+         origin + kLongText + "\r\n"},
         {"MojiOutSD_value_after_text", [] { MojiOutSD(1, 2, 1.5, "L="); },
          "ch 1.000000000 2.000000000 3 0 \"L= 1.50\r\n"},
         {"MojiOutSD_empty_text", [] { MojiOutSD(0, 0, -0.125, ""); },
