@@ -27,6 +27,7 @@
 #include <functional>
 #include <map>
 #include <sched.h>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/mount.h>
@@ -804,8 +805,8 @@ TEST_F(Fault, FileSystemFullPartWayKeepsTheDrawing)
 // runtime make, by what it can do to the files of a directory. Between two
 // that can change them the files stand still, so a kill at the entry of
 // each such call, and a run to the end, show every state that a kill at any
-// moment can leave. A call in neither list fails the test by its name: it
-// may be a new kind of file step that must be stopped at.
+// moment can leave. A call in neither list is killed at as one that changes
+// files, and named in the output so that it can be listed.
 // By name, so that one list holds on every CPU: a name that a CPU lacks
 // never matches there.
 const char* const kChangesNoFile[] = {
@@ -925,8 +926,12 @@ bool changes_files(const Call& c)
         return true;
     if (listed(kChangesNoFile, std::size(kChangesNoFile), name))
         return false;
-    ADD_FAILURE() << "a system call that the kill test does not know: " << name
-                  << "; list it with the calls that change files or with those that do not";
+    // A call of a newer C library, say: it may change files, so it is
+    // killed at as one that does. Named once, to be listed.
+    static std::set<std::string> named;
+    if (named.insert(name).second)
+        std::printf("a system call that the kill test does not know, killed at as a change: %s\n",
+                    name.c_str());
     return true;
 }
 

@@ -20,7 +20,8 @@ TEST_P(Turn, KeepsTheNearestAnchorInPlace)
     const worked::Turn& t = GetParam();
     support::Output out;
     const std::string pick = *t.pick != 0 ? std::string(t.pick) + "\n" : "";
-    EXPECT_EQ(support::read_records(pick + t.text + "\n", out), std::string(t.turned) + "\r\n");
+    EXPECT_EQ(support::read_records(pick + t.text + "\n", out), std::string(t.turned) + "\r\n")
+        << "typed by hand from the record format in tests/worked_examples.h";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Turn, ::testing::ValuesIn(worked::kTurns),
@@ -31,17 +32,22 @@ INSTANTIATE_TEST_SUITE_P(Table, Turn, ::testing::ValuesIn(worked::kTurns),
 TEST(Turn, KeepsNoAngleOfAnEarlierText)
 {
     // The examples forwards, backwards and forwards again in one run, each
-    // with its own pick, give what each gives alone.
-    std::string alone;
-    support::Output out;
+    // with its own pick, give what each gives in a run of its own.
     const std::size_t n = std::size(worked::kTurns);
+    auto input = [](const worked::Turn& t) {
+        return (*t.pick != 0 ? std::string(t.pick) : "hp0ch 0 0") + "\n" + t.text + "\n";
+    };
+    std::string alone;
     for (int pass = 0; pass < 3; ++pass)
         for (std::size_t k = 0; k < n; ++k) {
-            const worked::Turn& t = worked::kTurns[pass == 1 ? n - 1 - k : k];
-            const std::string pick = *t.pick != 0 ? std::string(t.pick) + "\n" : "hp0ch 0 0\n";
+            support::Output one;
+            alone += support::read_records(input(worked::kTurns[pass == 1 ? n - 1 - k : k]), one);
+        }
+    support::Output out;
+    for (int pass = 0; pass < 3; ++pass)
+        for (std::size_t k = 0; k < n; ++k) {
             run.iPOINTcnt = 0; // as in a selection of its own
-            support::feed(pick + t.text + "\n");
-            alone += std::string(t.turned) + "\r\n";
+            support::feed(input(worked::kTurns[pass == 1 ? n - 1 - k : k]));
         }
     EXPECT_EQ(out.output(), alone);
 }

@@ -157,18 +157,19 @@ lock_case() {
 # left_as KIND DIR ROLE=FILE...: DIR holds what a run of KIND leaves, by
 # the one reader of tests/run_files.txt, names compared as Windows does.
 left_as() { "$top/build/tests/left_as" "$@"; }
-# The run went through: the expected output handed back.
+# The run went through: the expected output handed back, from the host's
+# file HOST.
 handed_back() {
     grep -q '^hold: held' "$case.report"
     grep -q '^hold: status 0 ' "$case.report"
     [ ! -s "$case.stderr" ]
-    left_as handed_back "$case" output="$1"
+    left_as handed_back "$case" output="$1" host="$2"
 }
 small=$(expected small samples/jwc_temp.txt)
 large=$(expected large "$work/large.txt")
 for share in read none; do
     lock_case "exchange-$share-300ms" samples/jwc_temp.txt 0 JWC_TEMP.TXT 300 $share before
-    handed_back "$small"
+    handed_back "$small" samples/jwc_temp.txt
 done
 # The holder races the filter's rename for the moment between its close
 # and the replacement; a run it loses shows nothing, so it tries again.
@@ -177,9 +178,9 @@ for try in 1 2 3 4 5 6 7 8 9 10; do
     grep -q '^hold: held' "$case.report" && break
     grep -q '^hold: status 0 ' "$case.report"
 done
-handed_back "$large"
+handed_back "$large" "$work/large.txt"
 lock_case stale-scratch samples/jwc_temp.txt 1 'JWC_TEMP.$$$' 300 read before
-handed_back "$small"
+handed_back "$small" samples/jwc_temp.txt
 # A stale scratch file that is hidden and a system file is replaced like any
 # other, and the file handed back is neither. (Wine does not refuse such a
 # file to CREATE_ALWAYS as Windows does; what it shows is the attributes.)
@@ -192,8 +193,8 @@ flags() { (cd "$case" && wine cmd /c attrib "$1" 2>/dev/null) | tr -d '\r' | cut
 (cd "$case" && wine cmd /c attrib +h +s 'JWC_TEMP.$$$' >/dev/null 2>&1)
 grep -q H <<<"$(flags 'JWC_TEMP.$$$')" && grep -q S <<<"$(flags 'JWC_TEMP.$$$')"
 (cd "$case" && wine "$exe")
-left_as handed_back "$case" output="$small"
-attributes=$(flags "$(cd "$case" && ls)")
+left_as handed_back "$case" output="$small" host=samples/jwc_temp.txt
+attributes=$(flags "$(cd "$case" && ls | grep -i '^jwc_temp\.txt$')")
 echo "hidden-scratch: replaced, the file handed back has the attributes ${attributes:-none}"
 if grep -q '[HS]' <<<"$attributes"; then
     echo "the handed-back file is hidden or a system file" >&2
@@ -275,8 +276,8 @@ cp samples/jwc_temp.txt "$work/run-unsigned/"
 (cd "$work/run-unsigned" && wine "$a/unzipped/$package/textturn.exe" /p30 >../unsigned.stdout)
 # Wine may keep the host's spelling of the name: the output, whatever its case.
 unsigned_output=$(find "$work/run-unsigned" -maxdepth 1 -iname JWC_TEMP.TXT)
-left_as handed_back "$work/run-unsigned" output="$unsigned_output"
-left_as handed_back "$work/run-signed" output="$unsigned_output"
+left_as handed_back "$work/run-unsigned" output="$unsigned_output" host=samples/jwc_temp.txt
+left_as handed_back "$work/run-signed" output="$unsigned_output" host=samples/jwc_temp.txt
 cmp "$work/signed.stdout" "$work/unsigned.stdout"
 if grep -rqF "$(cat "$certs/password.lf")" "$s" "$s.log"; then
     echo "the password is in the build tree or its log" >&2

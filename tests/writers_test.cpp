@@ -165,7 +165,9 @@ TEST_P(Writers, WritesItsRecord)
 {
     const WriterCase& c = GetParam();
     const std::string got = written_by(c.call);
-    EXPECT_EQ(got, c.expected) << "first difference at byte " << first_difference(got, c.expected);
+    EXPECT_EQ(got, c.expected) << "first difference at byte " << first_difference(got, c.expected)
+                               << "; typed by hand from the record format in writer_cases(), "
+                                  "tests/writers_test.cpp";
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, Writers, ::testing::ValuesIn(writer_cases()),
