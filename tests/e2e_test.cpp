@@ -396,12 +396,14 @@ Tree case_blind(const Tree& t)
 
 class EndToEnd : public ::testing::TestWithParam<CaseRef> {};
 
-// The host's file among what a case starts with: the one named as the
-// host names it, in any case.
+// The host's file among what a case starts with, as the program takes it
+// over: the one named as the host names it, else one in another case.
 std::optional<Entry> host_of(const Tree& in)
 {
+    if (in.count(kHostName) != 0)
+        return in.at(kHostName);
     for (const auto& [name, e] : in)
-        if (run_files::folded(name) == kHostName || name == kExchangeName)
+        if (run_files::folded(name) == kHostName)
             return e;
     return std::nullopt;
 }
