@@ -4,15 +4,18 @@ filter handed it back, drawn together as one SVG file.
 
     tools/picture.py [-o PICTURE.svg] IN OUT [IN OUT ...]
 
-Each pair of files is one panel, side by side: the input's line segments,
-circles and points thin and grey; each text before the turn dashed and grey
-along its baseline, and after it in colour; the pick as a cross; the three
-anchors of each text as dots, the one it turned about ringed, and an arc
-about that anchor from the text before to the text after, with the angle.
-A panel is sized to its drawing, so that its texts can be read, and every
-mark to the text it belongs to; where texts are many, only the anchor each
-turned about is marked and the caption counts them. The y axis points up,
-as in the CAD program. Only the records it draws are read.
+Each pair of files is one panel, side by side. What the host removes from
+the drawing, every entity of the selection that is not handed back (line
+segments, curves, circles and arcs, points, texts held back), is drawn
+dotted in light red, and the caption counts it by kind. Each text before the
+turn is dashed and grey along its baseline, and after it in colour; the pick,
+where the file has a pick record, is a cross; the three anchors of each text
+are dots, the one it turned about ringed, and an arc about that anchor runs
+from the text before to the text after, with the angle. A panel is sized to
+its drawing, up to a width a browser shows whole, and every mark to the text
+it belongs to; no text is drawn under 10 px; where texts are many, only the
+anchor each turned about is marked and the caption counts them. The y axis
+points up, as in the CAD program. Only the records it draws are read.
 """
 
 import math
@@ -21,7 +24,9 @@ import sys
 import xml.sax.saxutils
 
 PANEL = 300.0  # the least width of a panel's drawing, in SVG units
-WIDEST = 1600.0  # and the most
+WIDEST = 1800.0  # and the most
+SMALLEST = 10.0  # the least size of a text, in SVG units (pixels at 100 %)
+REMOVED = 'stroke="#e6a0a0" stroke-width="0.9" stroke-dasharray="2 2" fill="none"'
 READABLE = 48.0  # the length a text's baseline gets at least, where it fits
 MANY = 12  # more texts than this in a panel: fewer marks
 MARGIN = 40.0
@@ -60,7 +65,9 @@ def read_exchange(path):
         raise NotExchange("%s is not an exchange file" % path)
     lines = [l for l in raw.decode("cp932", errors="replace").replace("\r\n", "\n").split("\n")]
     known = 0
-    drawing = {"segments": [], "circles": [], "points": [], "texts": [], "pick": None}
+    drawing = {"segments": [], "curves": [], "circles": [], "points": [], "texts": [],
+               "pick": None}
+    curve = None  # the segments of a "pl" curve, which follow its record
     for rec in lines:
         if rec == "":
             continue
@@ -69,9 +76,14 @@ def read_exchange(path):
         if rec[0] == " ":
             v = numbers(rec, 4)
             if v:
-                drawing["segments"].append(v)
+                (curve if curve is not None else drawing["segments"]).append(v)
+            continue
+        curve = None
+        if rec.startswith("pl"):
+            curve = []
+            drawing["curves"].append(curve)
         elif rec.startswith("ci"):
-            v = numbers(rec[2:], 3)
+            v = numbers(rec[2:], 7) or numbers(rec[2:], 3)
             if v:
                 drawing["circles"].append(v)
         elif rec.startswith("pt"):
@@ -118,9 +130,28 @@ def fmt(v):
     return ("%.2f" % v).rstrip("0").rstrip(".")
 
 
+def ellipse(c, steps=72):
+    """The points of a circle record: the whole circle, or the arc of the
+    full form from its start angle to its end, flattened and tilted."""
+    cx, cy, r = c[0], c[1], abs(c[2])
+    start, end, flat, tilt = (c[3], c[4], c[5], c[6]) if len(c) >= 7 else (0.0, 360.0, 1.0, 0.0)
+    sweep = (end - start) % 360.0 or 360.0
+    t = math.radians(tilt)
+    points = []
+    for k in range(steps + 1):
+        a = math.radians(start + sweep * k / steps)
+        x, y = r * math.cos(a), flat * r * math.sin(a)
+        points.append((cx + x * math.cos(t) - y * math.sin(t), cy + x * math.sin(t) + y * math.cos(t)))
+    return points
+
+
+def plural(n, one, many):
+    return "%d %s" % (n, one if n == 1 else many)
+
+
 def panel(inp, out, in_name, out_name, left):
-    """One panel's SVG elements, its width and its height."""
-    pick = inp["pick"] or [0.0, 0.0]
+    """One panel's SVG elements, its caption lines, its width and its height."""
+    pick = inp["pick"]
     # The filter writes the texts it turns in the input's order.
     pairs = []
     outs = list(out["texts"])
@@ -132,8 +163,8 @@ def panel(inp, out, in_name, out_name, left):
         else:
             pairs.append((t, None, None, s))
 
-    xs, ys = [pick[0]], [pick[1]]
-    for s in inp["segments"]:
+    xs, ys = ([pick[0]], [pick[1]]) if pick else ([], [])
+    for s in inp["segments"] + [s for c in inp["curves"] for s in c]:
         xs += [s[0], s[2]]
         ys += [s[1], s[3]]
     for c in inp["circles"]:
@@ -146,8 +177,8 @@ def panel(inp, out, in_name, out_name, left):
         for a in anchors(t) + (anchors(after) if after else []):
             xs.append(a[0])
             ys.append(a[1])
-    xs = [v for v in xs if math.isfinite(v)]
-    ys = [v for v in ys if math.isfinite(v)]
+    xs = [v for v in xs if math.isfinite(v)] or [0.0]
+    ys = [v for v in ys if math.isfinite(v)] or [0.0]
     x0, x1, y0, y1 = min(xs), max(xs), min(ys), max(ys)
     span = max(x1 - x0, y1 - y0, 1e-9)
     # Large enough that a text of the median length reads, within bounds.
@@ -163,16 +194,20 @@ def panel(inp, out, in_name, out_name, left):
         return (ox + (x - x0) * scale, MARGIN + (y1 - y) * scale)
 
     e = []
-    grey = 'stroke="#9a9a9a" stroke-width="0.8" fill="none"'
+    # What the host removes: every entity it handed over and gets no record of.
     for s in inp["segments"]:
         (a, b), (c, d) = at(s[0], s[1]), at(s[2], s[3])
-        e.append('<line x1="%.2f" y1="%.2f" x2="%.2f" y2="%.2f" %s/>' % (a, b, c, d, grey))
+        e.append('<line x1="%.2f" y1="%.2f" x2="%.2f" y2="%.2f" %s/>' % (a, b, c, d, REMOVED))
+    for curve in inp["curves"]:
+        for s in curve:
+            (a, b), (c, d) = at(s[0], s[1]), at(s[2], s[3])
+            e.append('<line x1="%.2f" y1="%.2f" x2="%.2f" y2="%.2f" %s/>' % (a, b, c, d, REMOVED))
     for c in inp["circles"]:
-        a, b = at(c[0], c[1])
-        e.append('<circle cx="%.2f" cy="%.2f" r="%.2f" %s/>' % (a, b, abs(c[2]) * scale, grey))
+        e.append('<polyline points="%s" %s/>'
+                 % (" ".join("%.2f,%.2f" % at(x, y) for x, y in ellipse(c)), REMOVED))
     for p in inp["points"]:
         a, b = at(p[0], p[1])
-        e.append('<circle cx="%.2f" cy="%.2f" r="1.5" fill="#9a9a9a"/>' % (a, b))
+        e.append('<circle cx="%.2f" cy="%.2f" r="1.8" %s/>' % (a, b, REMOVED))
 
     def baseline(t, s, style, colour):
         (a, b), (c, d) = at(t[0], t[1]), at(t[0] + t[2], t[1] + t[3])
@@ -183,14 +218,18 @@ def panel(inp, out, in_name, out_name, left):
             # Full-width characters take one em, the others about half of one.
             ems = sum(1.0 if ord(ch) > 0x7F and not 0xFF61 <= ord(ch) <= 0xFF9F else 0.55
                       for ch in s)
-            size = min(max(length / max(ems, 1.0) * 0.5, 6.0), 24.0)
+            size = min(length / max(ems, 1.0) * 0.5, 24.0)
+            # A text too small to read is drawn at the least size, beyond its
+            # baseline rather than squeezed onto it.
+            fit = ('textLength="%.2f" lengthAdjust="spacingAndGlyphs" ' % length
+                   if size >= SMALLEST else "")
             angle = math.degrees(math.atan2(d - b, c - a))
-            e.append('<text x="%.2f" y="%.2f" font-size="%.1f" fill="%s" textLength="%.2f" '
-                     'lengthAdjust="spacingAndGlyphs" transform="rotate(%.3f %.2f %.2f)">%s</text>'
-                     % (a, b - 3, size, colour, length, angle, a, b,
+            e.append('<text x="%.2f" y="%.2f" font-size="%.1f" fill="%s" %s'
+                     'transform="rotate(%.3f %.2f %.2f)">%s</text>'
+                     % (a, b - 3, max(size, SMALLEST), colour, fit, angle, a, b,
                         xml.sax.saxutils.escape(s)))
 
-    def arc(before, after, anchor, size, label):
+    def arc(before, after, anchor, size):
         """The turn about the anchor: an arc from the text before to the text
         after, a quarter of the text's length away, and its angle beside it."""
         cx, cy = anchors(before)[anchor]
@@ -205,18 +244,18 @@ def panel(inp, out, in_name, out_name, left):
                      cy + r * math.sin(a0 + sweep * k / steps)) for k in range(steps + 1)]
         out = ['<polyline points="%s" stroke="#e67e22" stroke-width="%.2f" fill="none"/>'
                % (" ".join("%.2f,%.2f" % p for p in points), max(1.2 * size, 0.5))]
-        if label and abs(sweep) > 0:
+        if abs(sweep) > 0:
             mid = a0 + sweep / 2
             lx, ly = at(cx + 1.25 * r * math.cos(mid), cy + 1.25 * r * math.sin(mid))
             out.append('<text x="%.2f" y="%.2f" font-size="%.1f" fill="#e67e22" '
                        'text-anchor="middle" dominant-baseline="middle">%s\u00b0</text>'
-                       % (lx, ly, max(11 * size, 6.0), fmt(math.degrees(abs(sweep)))))
+                       % (lx, ly, max(11 * size, SMALLEST), fmt(math.degrees(abs(sweep)))))
         return out
 
     many = len(pairs) > MANY
     colours = ("#2e86c1", "#27ae60", "#8e44ad")
     for t, after, anchor, s in pairs:
-        baseline(t, s, ' stroke-dasharray="5 3"', "#9a9a9a")
+        baseline(t, s, ' stroke-dasharray="5 3"', "#9a9a9a" if after else "#e6a0a0")
         if after:
             baseline(after, s, "", "#c0392b")
         # Marks in proportion to the text, so that they never hide it.
@@ -231,40 +270,57 @@ def panel(inp, out, in_name, out_name, left):
                 e.append('<circle cx="%.2f" cy="%.2f" r="%.2f" stroke="#111" stroke-width="%.2f" '
                          'fill="none"/>' % (a, b, max(7 * size, 2.0), max(1.4 * size, 0.5)))
         if after and anchor is not None:
-            e += arc(t, after, anchor, size, not many)
-    a, b = at(pick[0], pick[1])
-    e.append('<path d="M%.2f %.2fl10 10m0 -10l-10 10" stroke="#111" stroke-width="1.6"/>'
-             % (a - 5, b - 5))
+            e += arc(t, after, anchor, size)
+    if pick:
+        a, b = at(pick[0], pick[1])
+        e.append('<path d="M%.2f %.2fl10 10m0 -10l-10 10" stroke="#111" stroke-width="1.6"/>'
+                 % (a - 5, b - 5))
 
     deg = turn_degrees([(t, o, k) for t, o, k, _ in pairs if o])
     turn = "turned by %s\u00b0" % fmt(deg) if deg is not None else "no text turned"
     counts = [sum(1 for _, o, k, _ in pairs if o and k == i) for i in range(3)]
     about = ", ".join("%d about the %s" % (n, ANCHORS[i]) for i, n in enumerate(counts) if n)
-    lines = ["%s \u2192 %s" % (in_name, out_name), turn + (": " + about if about else "")]
-    for i, line in enumerate(lines):
-        e.append('<text x="%.2f" y="%.2f" font-size="11" fill="#333" text-anchor="middle">%s'
-                 '</text>' % (left + width / 2, height + 14 + 14 * i,
-                              xml.sax.saxutils.escape(line)))
-    return e, width, height + CAPTION
+    held = sum(1 for _, o, _, _ in pairs if not o)
+    removed = [plural(len(inp["segments"]), "line segment", "line segments"),
+               plural(len(inp["curves"]), "curve", "curves"),
+               plural(len(inp["circles"]), "circle or arc", "circles and arcs"),
+               plural(len(inp["points"]), "point", "points"),
+               plural(held, "text held back", "texts held back")]
+    removed = [r for r in removed if not r.startswith("0 ")]
+    lines = ["%s \u2192 %s" % (in_name, out_name), turn + (": " + about if about else ""),
+             "removed from the drawing: " + (", ".join(removed) if removed else "nothing")]
+    return e, lines, width, height
 
 
 def picture(files):
-    elements, left, height = [], 0.0, 0.0
+    panels, left = [], 0.0
     for i in range(0, len(files), 2):
         inp, out = read_exchange(files[i]), read_exchange(files[i + 1])
-        e, w, h = panel(inp, out, os.path.basename(files[i]), os.path.basename(files[i + 1]), left)
-        elements += e
+        e, lines, w, h = panel(inp, out, os.path.basename(files[i]),
+                               os.path.basename(files[i + 1]), left)
+        panels.append((e, lines, left, w, h))
         left += w
-        height = max(height, h)
+    # Every caption on one line with the others, below the tallest drawing.
+    height = max(p[4] for p in panels)
+    elements = []
+    for e, lines, x, w, _ in panels:
+        elements += e
+        for i, line in enumerate(lines):
+            elements.append('<text x="%.2f" y="%.2f" font-size="11" fill="#333" '
+                            'text-anchor="middle">%s</text>'
+                            % (x + w / 2, height + 14 + 14 * i, xml.sax.saxutils.escape(line)))
+    height += CAPTION + 14
     left = max(left, 560.0)
     legend = ("grey, dashed: each text before the turn; red: after it; orange: the turn, with its "
               "angle; cross: the pick",
               "dots: the start (blue), middle (green) and end (purple) anchors; ringed: the one "
-              "it turned about")
+              "it turned about",
+              "light red, dotted: what the host removes from the drawing, for the file it reads "
+              "back has no record of it")
     for i, line in enumerate(legend):
         elements.append('<text x="%.2f" y="%.2f" font-size="10" fill="#555" '
                         'text-anchor="middle">%s</text>' % (left / 2, height + 12 + 12 * i, line))
-    height += 32
+    height += 44
     head = ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<svg xmlns="http://www.w3.org/2000/svg" width="%.0f" height="%.0f" '
             'viewBox="0 0 %.2f %.2f" font-family="%s">\n'
