@@ -2,8 +2,29 @@
 # .exe, its usage text in English and in Japanese, the licence, the change
 # log, the picture of three turns (turn.svg) and a trial folder; every text
 # but the trial's in UTF-8 with a BOM and CR LF line ends, as Notepad reads
-# them. Beside it, its SHA-256 in the form sha256sum -c reads.
+# them; and COMMIT.txt, the commit it was built from. Beside it, its SHA-256
+# in the form sha256sum -c reads.
 #   cmake --build build-windows --target zip
+set(textturn_zip_name textturn-${PROJECT_VERSION}-windows-x64)
+# A configure of this folder, which may fail below, first takes away the zip
+# of an earlier packaging: no zip is left beside a failure.
+file(GLOB_RECURSE textturn_old_zips ${CMAKE_BINARY_DIR}/_CPack_Packages/*.zip
+     ${CMAKE_BINARY_DIR}/_CPack_Packages/*.zip.sha256)
+file(REMOVE ${textturn_old_zips} ${CMAKE_BINARY_DIR}/${textturn_zip_name}.zip
+     ${CMAKE_BINARY_DIR}/${textturn_zip_name}.zip.sha256)
+
+# The signing options this build knows; a misspelt one fails here rather
+# than give an unsigned zip without a word.
+get_cmake_property(textturn_cached CACHE_VARIABLES)
+foreach(name IN LISTS textturn_cached)
+  if(name MATCHES "^TEXTTURN_SIGN_" AND NOT name MATCHES
+     "^TEXTTURN_SIGN_(PKCS12|PASSWORD_FILE|TIMESTAMP_URL)$")
+    message(FATAL_ERROR "${name} is no option of this build; signing takes TEXTTURN_SIGN_PKCS12, "
+                        "TEXTTURN_SIGN_PASSWORD_FILE and TEXTTURN_SIGN_TIMESTAMP_URL. Remove it "
+                        "with -U${name}.")
+  endif()
+endforeach()
+
 install(TARGETS textturn RUNTIME DESTINATION .)
 
 string(ASCII 239 187 191 textturn_bom)
@@ -18,6 +39,11 @@ textturn_text(docs/USAGE-windows.txt USAGE.txt)
 textturn_text(docs/USAGE-windows-ja.txt USAGE-ja.txt)
 textturn_text(LICENSE LICENSE.txt)
 textturn_text(CHANGELOG.md CHANGELOG.txt)
+# The commit the package was built from, also in the .exe's version resource.
+file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/package/COMMIT.txt
+     CONTENT "${textturn_bom}textturn ${PROJECT_VERSION}, built from commit ${TEXTTURN_COMMIT}\n"
+     NEWLINE_STYLE CRLF)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/package/COMMIT.txt DESTINATION .)
 # The picture of three turns, for any browser.
 install(FILES docs/turn.svg DESTINATION .)
 # A selection to try the program on, and the file it must come back as, both
@@ -27,7 +53,6 @@ install(FILES samples/trial/selection.txt samples/trial/expected.txt DESTINATION
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME textturn)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(textturn_zip_name textturn-${PROJECT_VERSION}-windows-x64)
 set(CPACK_PACKAGE_FILE_NAME ${textturn_zip_name})
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 # Stripped after staging, with no time in its header (cmake/release_stage.cmake).
@@ -45,6 +70,10 @@ if(TEXTTURN_SIGN_PKCS12 AND TEXTTURN_SIGN_PASSWORD_FILE)
   find_program(TEXTTURN_OSSLSIGNCODE osslsigncode REQUIRED)
   find_program(TEXTTURN_OPENSSL openssl REQUIRED)
   # A wrong file, password or date fails here, not at cpack.
+  function(textturn_signing_failed)
+    string(CONCAT why ${ARGV})
+    message(FATAL_ERROR "${why}")
+  endfunction()
   include(cmake/signing.cmake)
   textturn_check_signer(${TEXTTURN_SIGN_PKCS12} ${TEXTTURN_SIGN_PASSWORD_FILE} ${TEXTTURN_OPENSSL}
                         ${CMAKE_CURRENT_BINARY_DIR}/signer.pem)
@@ -84,9 +113,16 @@ else()
     endif()
   endif()
 endif()
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
+# The zip's bytes are those of the Python 3 and the zlib of the release
+# recipe: Debian's own /usr/bin/python3, whatever comes first on the PATH.
+find_program(TEXTTURN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(NOT TEXTTURN_PYTHON)
+  find_program(TEXTTURN_PYTHON python3 REQUIRED)
+  message(WARNING "no /usr/bin/python3: the zip is written by ${TEXTTURN_PYTHON}, whose zlib may "
+                  "give other bytes than a release's")
+endif()
 set(CPACK_TEXTTURN_EPOCH ${textturn_epoch})
-set(CPACK_TEXTTURN_PYTHON ${Python3_EXECUTABLE})
+set(CPACK_TEXTTURN_PYTHON ${TEXTTURN_PYTHON})
 set(CPACK_TEXTTURN_SOURCE ${PROJECT_SOURCE_DIR})
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/release_zip.cmake)
 include(CPack)

@@ -8,16 +8,28 @@ file(REMOVE ${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.zip
      ${CPACK_TOPLEVEL_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.zip
      ${CPACK_TOPLEVEL_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.zip.sha256)
 set(exe ${CPACK_TEMPORARY_DIRECTORY}/textturn.exe)
+# A failure here leaves no zip anywhere in the build folder, whichever
+# target (zip, or CPack's own package) started the packaging.
+macro(fail why)
+  file(GLOB_RECURSE left ${CPACK_PACKAGE_DIRECTORY}/_CPack_Packages/*.zip
+       ${CPACK_PACKAGE_DIRECTORY}/_CPack_Packages/*.zip.sha256)
+  file(REMOVE ${left})
+  message(FATAL_ERROR "${why}; no zip is left in ${CPACK_PACKAGE_DIRECTORY}")
+endmacro()
 execute_process(COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0
   ${CPACK_TEXTTURN_STRIP} ${exe} RESULT_VARIABLE failed)
 if(failed)
-  message(FATAL_ERROR "could not strip ${exe}")
+  fail("could not strip ${exe}")
 endif()
 if(NOT CPACK_TEXTTURN_SIGN_PKCS12)
   return()
 endif()
 
 # The checks of configure once more, for time has passed since.
+function(textturn_signing_failed)
+  string(CONCAT why ${ARGV})
+  fail("${why}")
+endfunction()
 include(${CPACK_TEXTTURN_SOURCE}/cmake/signing.cmake)
 textturn_check_signer(${CPACK_TEXTTURN_SIGN_PKCS12} ${CPACK_TEXTTURN_SIGN_PASSWORD_FILE}
                       ${CPACK_TEXTTURN_OPENSSL} ${CPACK_TOPLEVEL_DIRECTORY}/certificate.pem)
@@ -32,7 +44,7 @@ execute_process(
     -in ${exe} -out ${exe}.signed
   OUTPUT_VARIABLE out ERROR_VARIABLE why RESULT_VARIABLE failed)
 if(failed)
-  message(FATAL_ERROR "signing: osslsigncode failed: ${out}${why}")
+  fail("signing: osslsigncode failed: ${out}${why}")
 endif()
 file(RENAME ${exe}.signed ${exe})
 message(STATUS "signed ${exe}")

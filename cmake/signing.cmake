@@ -4,11 +4,13 @@
 # may end in LF or CR LF, as Notepad saves it; the password goes to openssl
 # through the environment of this process alone, never a command line, a
 # log, the build tree or the cache.
+# A check that fails calls textturn_signing_failed(WHY...), which the caller
+# defines.
 #   textturn_check_signer(PKCS12 PASSWORD_FILE OPENSSL CERTIFICATE_OUT)
 function(textturn_check_signer pkcs12 password_file openssl certificate_out)
   foreach(file IN ITEMS ${pkcs12} ${password_file})
     if(NOT EXISTS ${file} OR IS_DIRECTORY ${file})
-      message(FATAL_ERROR "signing: no such file: ${file}")
+      textturn_signing_failed("signing: no such file: ${file}")
     endif()
   endforeach()
   file(READ ${password_file} password)
@@ -20,7 +22,7 @@ function(textturn_check_signer pkcs12 password_file openssl certificate_out)
     OUTPUT_VARIABLE certificate ERROR_VARIABLE why RESULT_VARIABLE failed)
   unset(ENV{TEXTTURN_SIGN_PASSWORD})
   if(failed)
-    message(FATAL_ERROR "signing: the password in ${password_file} does not open ${pkcs12}, "
+    textturn_signing_failed("signing: the password in ${password_file} does not open ${pkcs12}, "
                         "or that is no PKCS#12 file: ${why}")
   endif()
   file(WRITE ${certificate_out} "${certificate}")
@@ -28,7 +30,7 @@ function(textturn_check_signer pkcs12 password_file openssl certificate_out)
   execute_process(COMMAND ${openssl} x509 -in ${certificate_out} -noout -checkend 0
     OUTPUT_QUIET RESULT_VARIABLE expired)
   if(expired)
-    message(FATAL_ERROR "signing: the certificate in ${pkcs12} has expired")
+    textturn_signing_failed("signing: the certificate in ${pkcs12} has expired")
   endif()
   execute_process(COMMAND ${openssl} x509 -in ${certificate_out} -noout -startdate
     OUTPUT_VARIABLE start OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -37,6 +39,6 @@ function(textturn_check_signer pkcs12 password_file openssl certificate_out)
     OUTPUT_STRIP_TRAILING_WHITESPACE)
   string(TIMESTAMP now_s "%s" UTC)
   if(start_s GREATER now_s)
-    message(FATAL_ERROR "signing: the certificate in ${pkcs12} is not yet valid (from ${start})")
+    textturn_signing_failed("signing: the certificate in ${pkcs12} is not yet valid (from ${start})")
   endif()
 endfunction()

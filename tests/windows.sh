@@ -30,13 +30,13 @@ dir=$work/$package
 exe=$dir/textturn.exe
 held=$(cd "$dir" && ls | tr '\n' ' ')
 echo "the zip holds: $held"
-[ "$held" = "CHANGELOG.txt LICENSE.txt USAGE-ja.txt USAGE.txt textturn.exe trial turn.svg " ]
+[ "$held" = "CHANGELOG.txt COMMIT.txt LICENSE.txt USAGE-ja.txt USAGE.txt textturn.exe trial turn.svg " ]
 [ "$(cd "$dir/trial" && ls | tr '\n' ' ')" = "expected.txt selection.txt " ]
 cmp "$dir/trial/selection.txt" samples/trial/selection.txt
 cmp "$dir/trial/expected.txt" samples/trial/expected.txt
 cmp "$dir/turn.svg" docs/turn.svg
 # Notepad's own: UTF-8 with a BOM, every line ended by CR LF.
-for t in CHANGELOG.txt LICENSE.txt USAGE-ja.txt USAGE.txt; do
+for t in CHANGELOG.txt COMMIT.txt LICENSE.txt USAGE-ja.txt USAGE.txt; do
     [ "$(head -c 3 "$dir/$t" | od -An -tx1 | tr -d ' ')" = efbbbf ] ||
         { echo "$t: no UTF-8 BOM" >&2; exit 1; }
     iconv -f UTF-8 -t UTF-8 "$dir/$t" >/dev/null || { echo "$t: not UTF-8" >&2; exit 1; }
@@ -49,6 +49,8 @@ for t in CHANGELOG.txt LICENSE.txt USAGE-ja.txt USAGE.txt; do
         { echo "$t: does not name version $version" >&2; exit 1; }
 done
 grep -q CHANGELOG.txt "$dir/USAGE.txt" && grep -q CHANGELOG.txt "$dir/USAGE-ja.txt"
+commit=$(git -C "$top" rev-parse HEAD)
+grep -q "built from commit $commit" "$dir/COMMIT.txt"
 grep -q turn.svg "$dir/USAGE.txt" && grep -q turn.svg "$dir/USAGE-ja.txt"
 
 echo "== the version resource and the manifest of textturn.exe"
@@ -60,7 +62,7 @@ for want in "FILEVERSION $major, $minor, $patch, 0" "PRODUCTVERSION $major, $min
     'RT_MANIFEST' 'requestedExecutionLevel level=""asInvoker""' \
     'supportedOS Id=""{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}""' \
     'longPathAware xmlns=""http://schemas.microsoft.com/SMI/2016/WindowsSettings"">true<' \
-    'name=""textturn"" version=""'"$version"'.0""'; do
+    'name=""textturn"" version=""'"$version"'.0""' '"Comments", "Built from commit '"$commit"'"'; do
     grep -qF "$want" <<<"$rc" || { echo "textturn.exe lacks: $want" >&2; exit 1; }
 done
 echo "version $version, run as invoker, Windows 10 and 11, long paths"
@@ -262,6 +264,38 @@ if cmake -S "$top" -B "$work/build-wrong" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/
 fi
 grep -q 'does not open' "$work/build-wrong.log"
 echo "a wrong password: configure fails and says so"
+# A misspelt signing option fails configure and names itself.
+if cmake -S "$top" -B "$work/build-misspelt" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" -DTEXTTURN_SIGN_P12="$certs/signer.p12" \
+    >"$work/build-misspelt.log" 2>&1; then
+    echo "configure took a misspelt signing option" >&2
+    exit 1
+fi
+grep -q 'TEXTTURN_SIGN_P12 is no option' "$work/build-misspelt.log"
+echo "a misspelt signing option: configure fails and says so"
+# No failure leaves a zip in its folder: not a configure that fails where
+# a zip was built, nor a signing that fails at packaging, by either target.
+zips_in() { find "$1" -path "$1/unzipped" -prune -o \( -name '*.zip' -o -name '*.zip.sha256' \) -print; }
+c=$work/build-c
+cp "$certs/password" "$certs/password.later"
+package_in "$c" ""
+[ -n "$(zips_in "$c")" ]
+if cmake "$c" -DTEXTTURN_SIGN_PKCS12="$certs/signer.p12" -DTEXTTURN_SIGN_PASSWORD_FILE="$certs/wrong" \
+    >>"$c.log" 2>&1; then
+    echo "configure took a wrong password" >&2
+    exit 1
+fi
+[ -z "$(zips_in "$c")" ] || { echo "a failed configure left: $(zips_in "$c")" >&2; exit 1; }
+cmake "$c" -DTEXTTURN_SIGN_PASSWORD_FILE="$certs/password.later" >>"$c.log" 2>&1
+printf 'changed since\r\n' >"$certs/password.later"
+for target in zip package; do
+    if cmake --build "$c" --target $target >>"$c.log" 2>&1; then
+        echo "packaging by $target signed with a wrong password" >&2
+        exit 1
+    fi
+    [ -z "$(zips_in "$c")" ] || { echo "a failed $target left: $(zips_in "$c")" >&2; exit 1; }
+done
+echo "a failed configure or packaging, by zip or package: no zip left"
 s=$work/build-signed
 package_in "$s" "-DTEXTTURN_SIGN_PKCS12=$certs/signer.p12 -DTEXTTURN_SIGN_PASSWORD_FILE=$certs/password"
 signed=$s/unzipped/$package/textturn.exe
@@ -291,7 +325,23 @@ echo "== a second person confirms each release from the source"
 if [ -z "$(git -C "$top" status --porcelain)" ]; then
     tools/confirm_release.sh "$a/$package.zip" >"$work/confirm-unsigned.log"
     tools/confirm_release.sh "$s/$package.zip" "$certs/cert.pem" >"$work/confirm-signed.log"
-    grep -q '^equal, signed: .*textturn.exe' "$work/confirm-signed.log"
+    grep -q '^equal in bytes, signed: .*textturn.exe' "$work/confirm-signed.log"
+    grep -q '^signature verifies: .*textturn.exe' "$work/confirm-signed.log"
+    # Without the throwaway certificate's CA file: the same bytes, and a
+    # signature that does not verify, with the verifier's reason.
+    if tools/confirm_release.sh "$s/$package.zip" >"$work/confirm-no-ca.log"; then
+        echo "confirm_release took a signature it could not verify" >&2
+        exit 1
+    fi
+    grep -q '^equal in bytes, signed: .*textturn.exe' "$work/confirm-no-ca.log"
+    grep -q '^signature does NOT verify: .*textturn.exe' "$work/confirm-no-ca.log"
+    grep -q '^    ' "$work/confirm-no-ca.log"
+    # A zip that is not there is refused at once, before any rebuild.
+    if tools/confirm_release.sh "$work/no-such.zip" 2>"$work/confirm-missing.log"; then
+        echo "confirm_release took a missing zip" >&2
+        exit 1
+    fi
+    grep -q '^confirm_release: no zip to read at' "$work/confirm-missing.log"
     mkdir "$work/tampered"
     cp -r "$s/unzipped/$package" "$work/tampered/"
     python3 - "$work/tampered/$package/textturn.exe" <<'PY'
@@ -305,8 +355,9 @@ PY
         echo "confirm_release took a changed textturn.exe" >&2
         exit 1
     fi
-    grep -q '^NOT EQUAL, signed: .*textturn.exe' "$work/confirm-tampered.log"
-    echo "confirmed: unsigned and signed; refused: a changed textturn.exe"
+    grep -q '^NOT EQUAL in bytes, signed: .*textturn.exe' "$work/confirm-tampered.log"
+    echo "confirmed: unsigned and signed; told apart: a signature without its CA; refused: a"
+    echo "changed textturn.exe and a missing zip"
 else
     echo "skipped: the checkout has changes, and a release is confirmed from a clean one"
 fi
