@@ -1,11 +1,11 @@
-// Bytes of files, of host text and of doubles, for every kind of test:
-// unit, end to end and fuzz, and the tools that share their inputs.
+// Bytes of files and of host text, for every kind of test: unit, end to end
+// and fuzz; and, from bits.h, those of doubles.
 #pragma once
 
-#include <cstdint>
+#include "tests/bits.h"
+
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <unistd.h>
 
@@ -71,21 +71,6 @@ inline std::string repeat(const std::string& s, std::size_t n)
     for (std::size_t i = 0; i < n; ++i)
         r += s;
     return r;
-}
-
-// A double's bits, and the double of some bits.
-inline std::uint64_t bits_of(double d)
-{
-    std::uint64_t u;
-    std::memcpy(&u, &d, sizeof u);
-    return u;
-}
-
-inline double from_bits(std::uint64_t u)
-{
-    double d;
-    std::memcpy(&d, &u, sizeof d);
-    return d;
 }
 
 } // namespace bytes

@@ -1016,6 +1016,9 @@ Traced run_traced(const fs::path& dir, const AtEntry& at_entry)
             _exit(120);
         if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
             _exit(123);
+        // The sanitizers' leak check can't run under ptrace; it runs in
+        // every other test.
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         raise(SIGSTOP);
         execvp(argv[0], argv.data());
         _exit(122);

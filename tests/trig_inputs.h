@@ -4,7 +4,7 @@
 #pragma once
 
 #include "numbers/numbers.h"
-#include "tests/bytes.h"
+#include "tests/bits.h"
 #include "trig/probe.h"
 
 #include <cmath>
