@@ -254,24 +254,23 @@ openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj "/CN=textturn test signe
 openssl pkcs12 -export -in "$certs/cert.pem" -inkey "$certs/key.pem" -out "$certs/signer.p12" \
     -passout "file:$certs/password.lf"
 printf '%s\r\n' "$(cat "$certs/password.lf")" >"$certs/password"
-# A wrong password fails when configuring, and says so.
+# configure_fails NAME WHY ARGS...: a configure with ARGS fails, and says WHY.
+configure_fails() {
+    local name=$1 why=$2
+    shift 2
+    if cmake -S "$top" -B "$work/$name" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
+        "$@" >"$work/$name.log" 2>&1; then
+        echo "configure took it: $name" >&2
+        exit 1
+    fi
+    grep -q "$why" "$work/$name.log"
+}
 printf 'not the password\r\n' >"$certs/wrong"
-if cmake -S "$top" -B "$work/build-wrong" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
-    -DTEXTTURN_SIGN_PKCS12="$certs/signer.p12" -DTEXTTURN_SIGN_PASSWORD_FILE="$certs/wrong" \
-    >"$work/build-wrong.log" 2>&1; then
-    echo "configure took a wrong password" >&2
-    exit 1
-fi
-grep -q 'does not open' "$work/build-wrong.log"
+configure_fails build-wrong 'does not open' -DTEXTTURN_SIGN_PKCS12="$certs/signer.p12" \
+    -DTEXTTURN_SIGN_PASSWORD_FILE="$certs/wrong"
 echo "a wrong password: configure fails and says so"
-# A misspelt signing option fails configure and names itself.
-if cmake -S "$top" -B "$work/build-misspelt" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" -DTEXTTURN_SIGN_P12="$certs/signer.p12" \
-    >"$work/build-misspelt.log" 2>&1; then
-    echo "configure took a misspelt signing option" >&2
-    exit 1
-fi
-grep -q 'TEXTTURN_SIGN_P12 is no option' "$work/build-misspelt.log"
+configure_fails build-misspelt 'TEXTTURN_SIGN_P12 is no option' \
+    -DTEXTTURN_SIGN_P12="$certs/signer.p12"
 echo "a misspelt signing option: configure fails and says so"
 # No failure leaves a zip in its folder: not a configure that fails where
 # a zip was built, nor a signing that fails at packaging, by either target.
