@@ -8,9 +8,10 @@
 set(textturn_zip_name textturn-${PROJECT_VERSION}-windows-x64)
 # A configure of this folder, which may fail below, first takes away the zip
 # of an earlier packaging: no zip is left beside a failure.
-file(GLOB_RECURSE textturn_old_zips ${CMAKE_BINARY_DIR}/_CPack_Packages/*.zip
+# (A folder in the zip's place is what a failed signing leaves to stop CPack.)
+file(GLOB_RECURSE textturn_old_zips LIST_DIRECTORIES true ${CMAKE_BINARY_DIR}/_CPack_Packages/*.zip
      ${CMAKE_BINARY_DIR}/_CPack_Packages/*.zip.sha256)
-file(REMOVE ${textturn_old_zips} ${CMAKE_BINARY_DIR}/${textturn_zip_name}.zip
+file(REMOVE_RECURSE ${textturn_old_zips} ${CMAKE_BINARY_DIR}/${textturn_zip_name}.zip
      ${CMAKE_BINARY_DIR}/${textturn_zip_name}.zip.sha256)
 
 # The signing options this build knows; a misspelt one fails here rather

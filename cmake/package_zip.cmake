@@ -5,7 +5,7 @@
 # (the target `zip` of the Windows build).
 execute_process(COMMAND ${CPACK} -G ZIP WORKING_DIRECTORY ${BUILD_DIR} RESULT_VARIABLE failed)
 if(failed)
-  file(GLOB_RECURSE left ${BUILD_DIR}/_CPack_Packages/${NAME}.zip*)
-  file(REMOVE ${left} ${BUILD_DIR}/${NAME}.zip ${BUILD_DIR}/${NAME}.zip.sha256)
+  file(GLOB_RECURSE left LIST_DIRECTORIES true ${BUILD_DIR}/_CPack_Packages/${NAME}.zip*)
+  file(REMOVE_RECURSE ${left} ${BUILD_DIR}/${NAME}.zip ${BUILD_DIR}/${NAME}.zip.sha256)
   message(FATAL_ERROR "packaging failed (see above); no zip is left in ${BUILD_DIR}")
 endif()

@@ -3,17 +3,22 @@
 # the staged textturn.exe with no time in its header (SOURCE_DATE_EPOCH=0
 # makes strip write 0), then signs that stripped copy when a certificate is
 # given; a strip after the signature would drop it without a word.
-file(REMOVE ${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.zip
+file(REMOVE_RECURSE ${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.zip
      ${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.zip.sha256
      ${CPACK_TOPLEVEL_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.zip
      ${CPACK_TOPLEVEL_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.zip.sha256)
 set(exe ${CPACK_TEMPORARY_DIRECTORY}/textturn.exe)
 # A failure here leaves no zip anywhere in the build folder, whichever
-# target (zip, or CPack's own package) started the packaging.
+# target (zip, or CPack's own package) started the packaging. CPack goes on
+# to compress the staged files after a script that failed, so the place of
+# its zip is taken by a folder first: it can write no zip there.
 macro(fail why)
   file(GLOB_RECURSE left ${CPACK_PACKAGE_DIRECTORY}/_CPack_Packages/*.zip
        ${CPACK_PACKAGE_DIRECTORY}/_CPack_Packages/*.zip.sha256)
-  file(REMOVE ${left})
+  if(left)
+    file(REMOVE ${left})
+  endif()
+  file(MAKE_DIRECTORY ${CPACK_TOPLEVEL_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.zip)
   message(FATAL_ERROR "${why}; no zip is left in ${CPACK_PACKAGE_DIRECTORY}")
 endmacro()
 execute_process(COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0

@@ -274,7 +274,9 @@ configure_fails build-misspelt 'TEXTTURN_SIGN_P12 is no option' \
 echo "a misspelt signing option: configure fails and says so"
 # No failure leaves a zip in its folder: not a configure that fails where
 # a zip was built, nor a signing that fails at packaging, by either target.
-zips_in() { find "$1" -path "$1/unzipped" -prune -o \( -name '*.zip' -o -name '*.zip.sha256' \) -print; }
+zips_in() {
+    find "$1" -path "$1/unzipped" -prune -o -type f \( -name '*.zip' -o -name '*.zip.sha256' \) -print
+}
 c=$work/build-c
 cp "$certs/password" "$certs/password.later"
 package_in "$c" ""
