@@ -760,8 +760,8 @@ TEST_F(Fault, FailedReplacementKeepsTheDrawingAndTheOutput)
     for (const char* kind : {"kept", "untaken"}) {
         SCOPED_TRACE(kind);
         const std::string name = name_of(kind, "host");
-        ASSERT_FALSE(name.empty()) << "tests/run_files.txt names no one file of the host for "
-                                   << kind;
+        ASSERT_FALSE(name.empty())
+            << "tests/run_files.txt names no one file of the host for " << kind;
         fs::path dir = root_ / kind;
         fs::create_directories(dir);
         spill(dir / name, host);
