@@ -75,7 +75,8 @@ inline std::vector<File> of(const std::string& kind, std::string& why)
         std::istringstream words(line);
         std::string k;
         std::string when;
-        File f{n};
+        File f;
+        f.line = n;
         if (!(words >> k) || k[0] == '#' || k != kind)
             continue;
         if (!(words >> f.name >> f.holds >> when) || (when != "must" && when != "may")) {
