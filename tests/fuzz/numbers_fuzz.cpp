@@ -179,16 +179,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         char want[64];
         std::snprintf(want, sizeof want, "%d|%u|%0*x", v, static_cast<unsigned>(v), width,
                       static_cast<unsigned>(v));
-        char* data = nullptr;
-        std::size_t size = 0;
-        std::FILE* f = open_memstream(&data, &size);
+        char* captured = nullptr;
+        std::size_t captured_size = 0;
+        std::FILE* f = open_memstream(&captured, &captured_size);
         if (width == 0)
             put(f, "%d|%u|%x", v, static_cast<unsigned>(v), static_cast<unsigned>(v));
         else
             put(f, "%d|%u|%06x", v, static_cast<unsigned>(v), static_cast<unsigned>(v));
         std::fclose(f);
-        const std::string got(data, size);
-        std::free(data);
+        const std::string got(captured, captured_size);
+        std::free(captured);
         if (got != want)
             finding("%d %u %x", std::to_string(v), want, got);
         break;
