@@ -3,11 +3,8 @@
 #pragma once
 
 #include "exchange/put.h"
-#include "platform/compat.h"
 
 #include <cstddef>
-#include <cstdio>
-#include <cstring>
 
 // ---- Text records -------------------------------------------------------------
 // The decimals of a text's position and vector, in every text record.

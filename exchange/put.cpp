@@ -48,6 +48,10 @@ void vput(Sink sink, const char* f, va_list args)
             o = b;
         }
     };
+    auto fixed = [&](double v, int precision) {
+        room(kFixedMax);
+        o += format_fixed(o, v, decimals(precision));
+    };
     for (char c; (c = *f++) != 0;) {
         if (c != '%') {
             room(1);
@@ -57,9 +61,7 @@ void vput(Sink sink, const char* f, va_list args)
         // "%.*f", the numbers of every text record, at a glance.
         if (f[0] == '.' && f[1] == '*' && f[2] == 'f') {
             const int precision = va_arg(args, int);
-            const double v = va_arg(args, double);
-            room(kFixedMax);
-            o += format_fixed(o, v, decimals(precision));
+            fixed(va_arg(args, double), precision);
             f += 3;
             continue;
         }
@@ -69,13 +71,12 @@ void vput(Sink sink, const char* f, va_list args)
             precision = *++f == '*' ? (++f, va_arg(args, int)) : number(f);
         }
         f += *f == 'l';
-        switch (*f++) {
-        case 'f': {
-            const double v = va_arg(args, double);
-            room(kFixedMax);
-            o += format_fixed(o, v, decimals(precision));
+        const char conversion = *f;
+        f += conversion != 0;
+        switch (conversion) {
+        case 'f':
+            fixed(va_arg(args, double), precision);
             break;
-        }
         case 's': {
             const char* s = va_arg(args, const char*);
             const std::size_t n =
@@ -111,8 +112,6 @@ void vput(Sink sink, const char* f, va_list args)
             break;
         default:
             // The compiler has refused every other conversion.
-            --f;
-            f += *f != 0;
             break;
         }
     }

@@ -178,10 +178,6 @@ TT_NOINLINE std::size_t any_fixed(char* out, double v, int decimals)
     return put_scaled(out, out + (bits >> 63), q, decimals);
 }
 
-} // namespace
-
-namespace {
-
 // The divisions by 10^decimals are by a constant in each of the twelve.
 template <int decimals> std::size_t fixed(char* out, double v)
 {
