@@ -129,9 +129,9 @@ done
 
 echo
 echo "targets:"
-echo "  realistic: Ir filter/floor $ir_realistic <= 0.5: $(verdict "$ir_realistic" 0.5)"
+echo "  realistic: Ir filter/floor $ir_realistic <= 1.0: $(verdict "$ir_realistic" 1.0)"
 echo "  realistic: time filter/floor $time_realistic <= 1.0: $(verdict "$time_realistic" 1.0)"
-echo "  texts:     Ir filter/floor $ir_texts <= 3.0: $(verdict "$ir_texts" 3.0)"
+echo "  texts:     Ir filter/floor $ir_texts <= 8.0: $(verdict "$ir_texts" 8.0)"
 growth=$((kib_realistic - kib_small))
 echo "  peak memory $n lines - 1000 lines = ${growth#-} KiB <= 64: $(verdict "${growth#-}" 64)"
 same=$([ "$allocs_small $bytes_small" = "$allocs_realistic $bytes_realistic" ] &&

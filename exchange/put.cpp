@@ -11,6 +11,91 @@
 
 namespace {
 
+// One conversion: %[flags][width][.precision][l]conversion.
+struct Spec {
+    bool left = false;
+    bool plus = false;
+    bool space = false;
+    bool alt = false;
+    bool zero = false;
+    int width = 0;
+    int precision = -1; // none
+    char conversion = 0;
+};
+
+constexpr int kFromArgument = -2; // a width or precision of "*"
+// Eight digits of a width or precision at most: more is refused.
+constexpr int kDigitsMax = 8;
+
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Reads what follows a '%' other than "%%" into s; false where put does not
+// write it as printf does.
+bool read_spec(const char*& f, Spec& s)
+{
+    for (;; ++f) {
+        if (*f == '-')
+            s.left = true;
+        else if (*f == '+')
+            s.plus = true;
+        else if (*f == ' ')
+            s.space = true;
+        else if (*f == '#')
+            s.alt = true;
+        else if (*f == '0')
+            s.zero = true;
+        else
+            break;
+    }
+    auto number = [&f](int& v) {
+        if (*f == '*') {
+            ++f;
+            v = kFromArgument;
+            return true;
+        }
+        v = 0;
+        for (int n = 0; is_digit(*f); ++f, ++n) {
+            if (n == kDigitsMax)
+                return false;
+            v = v * 10 + (*f - '0');
+        }
+        return true;
+    };
+    if (!number(s.width))
+        return false;
+    if (*f == '.') {
+        ++f;
+        if (!number(s.precision))
+            return false;
+    }
+    const bool l = *f == 'l';
+    f += l;
+    s.conversion = *f;
+    if (*f != 0)
+        ++f;
+    switch (s.conversion) {
+    case 'f':
+    case 'F':
+        return true;
+    case 'x':
+    case 'X':
+        return !l;
+    case 'd':
+    case 'i':
+    case 'u':
+        return !l && !s.alt;
+    case 's':
+        return !l && !s.alt && !s.zero;
+    case 'c':
+        return !l && !s.alt && !s.zero && s.precision == -1;
+    default:
+        return false;
+    }
+}
+
 struct Sink {
     TextOut* out;
     std::FILE* file;
@@ -24,101 +109,194 @@ struct Sink {
     }
 };
 
-int number(const char*& f)
+// The line being built, sent on in chunks.
+class Line {
+  public:
+    explicit Line(Sink sink) : sink_(sink) {}
+
+    void bytes(const char* p, std::size_t n)
+    {
+        if (sizeof b_ - used_ < n) {
+            flush();
+            if (n > sizeof b_) {
+                sink_.send(p, n);
+                return;
+            }
+        }
+        std::memcpy(b_ + used_, p, n);
+        used_ += n;
+    }
+
+    void repeat(char c, std::size_t n)
+    {
+        for (; n != 0; --n) {
+            if (used_ == sizeof b_)
+                flush();
+            b_[used_++] = c;
+        }
+    }
+
+    // One conversion's field: the sign or prefix, zeros, the body, then
+    // zeros again, padded with blanks to the width, or with zeros after
+    // the sign where `zero_pad` says.
+    void field(const Spec& s, const char* prefix, std::size_t lead, const char* body,
+               std::size_t n, std::size_t trail, bool zero_pad)
+    {
+        const std::size_t p = std::strlen(prefix);
+        const std::size_t len = p + lead + n + trail;
+        const std::size_t width = static_cast<std::size_t>(s.width);
+        std::size_t pad = width > len ? width - len : 0;
+        if (!s.left && zero_pad) {
+            lead += pad;
+            pad = 0;
+        }
+        if (!s.left)
+            repeat(' ', pad);
+        bytes(prefix, p);
+        repeat('0', lead);
+        bytes(body, n);
+        repeat('0', trail);
+        if (s.left)
+            repeat(' ', pad);
+    }
+
+    void flush()
+    {
+        sink_.send(b_, used_);
+        used_ = 0;
+    }
+
+  private:
+    Sink sink_;
+    std::size_t used_ = 0;
+    char b_[kPutChunk];
+};
+
+const char* sign(bool negative, const Spec& s)
 {
-    int v = 0;
-    for (; *f >= '0' && *f <= '9'; ++f)
-        v = v < 1000 ? v * 10 + (*f - '0') : v;
-    return v;
+    return negative ? "-" : s.plus ? "+" : s.space ? " " : "";
 }
 
-int decimals(int precision)
+void put_whole(Line& line, const Spec& s, unsigned v, bool negative, int base)
 {
-    return precision < 0 ? 6 : precision < 1 ? 1 : precision > 12 ? 12 : precision;
+    char digits[kWholeMax];
+    std::size_t n = s.precision == 0 && v == 0 ? 0 : format_unsigned(digits, v, base);
+    if (s.conversion == 'X')
+        for (std::size_t i = 0; i < n; ++i)
+            digits[i] = digits[i] >= 'a' ? static_cast<char>(digits[i] - 'a' + 'A') : digits[i];
+    const char* prefix = base == 16 ? (s.alt && v != 0 ? (s.conversion == 'X' ? "0X" : "0x") : "")
+                                    : sign(negative, s);
+    const auto precision = static_cast<std::size_t>(s.precision < 0 ? 0 : s.precision);
+    line.field(s, prefix, precision > n ? precision - n : 0, digits, n, 0,
+               s.zero && s.precision < 0);
+}
+
+void put_fixed(Line& line, const Spec& s, double v)
+{
+    const int precision = s.precision < 0 ? 6 : s.precision;
+    char digits[kFixedMax + 1];
+    std::size_t n =
+        format_fixed(digits, v, precision < kFixedDigits ? precision : kFixedDigits);
+    const bool negative = digits[0] == '-';
+    const char* body = digits + negative;
+    n -= negative;
+    const bool finite = is_digit(body[0]);
+    if (finite && s.alt && precision == 0)
+        digits[negative + n++] = '.';
+    if (!finite && s.conversion == 'F')
+        for (std::size_t i = 0; i < n; ++i)
+            digits[negative + i] = static_cast<char>(body[i] - 'a' + 'A');
+    const std::size_t trail =
+        finite && precision > kFixedDigits ? static_cast<std::size_t>(precision - kFixedDigits) : 0;
+    line.field(s, sign(negative, s), 0, body, n, trail, finite && s.zero);
 }
 
 void vput(Sink sink, const char* f, va_list args)
 {
-    char b[kPutChunk];
-    char* o = b;
-    // Room for n more bytes: what is built goes out first where it lacks.
-    auto room = [&](std::size_t n) {
-        if (static_cast<std::size_t>(b + sizeof b - o) < n) {
-            sink.send(b, static_cast<std::size_t>(o - b));
-            o = b;
-        }
-    };
-    auto fixed = [&](double v, int precision) {
-        room(kFixedMax);
-        o += format_fixed(o, v, decimals(precision));
-    };
-    for (char c; (c = *f++) != 0;) {
-        if (c != '%') {
-            room(1);
-            *o++ = c;
-            continue;
-        }
-        // "%.*f", the numbers of every text record, at a glance.
-        if (f[0] == '.' && f[1] == '*' && f[2] == 'f') {
-            const int precision = va_arg(args, int);
-            fixed(va_arg(args, double), precision);
-            f += 3;
-            continue;
-        }
-        const int width = number(f);
-        int precision = -1;
-        if (*f == '.') {
-            precision = *++f == '*' ? (++f, va_arg(args, int)) : number(f);
-        }
-        f += *f == 'l';
-        const char conversion = *f;
-        f += conversion != 0;
-        switch (conversion) {
-        case 'f':
-            fixed(va_arg(args, double), precision);
+    Line line(sink);
+    while (*f != 0) {
+        const char* text = f;
+        while (*f != 0 && *f != '%')
+            ++f;
+        line.bytes(text, static_cast<std::size_t>(f - text));
+        if (*f == 0)
             break;
-        case 's': {
-            const char* s = va_arg(args, const char*);
-            const std::size_t n =
-                precision < 0 ? std::strlen(s) : strnlen(s, static_cast<std::size_t>(precision));
-            room(n);
-            if (n > sizeof b) {
-                sink.send(s, n);
-                break;
+        if (*++f == '%') {
+            ++f;
+            line.bytes("%", 1);
+            continue;
+        }
+        Spec s;
+        // put_takes() refuses such a format before it ships: its arguments
+        // can no longer be told apart, so the line ends here.
+        if (!read_spec(f, s))
+            break;
+        if (s.width == kFromArgument) {
+            s.width = va_arg(args, int);
+            if (s.width < 0) {
+                s.left = true;
+                s.width = s.width == -s.width ? 0 : -s.width;
             }
-            std::memcpy(o, s, n);
-            o += n;
+        }
+        if (s.precision == kFromArgument) {
+            s.precision = va_arg(args, int);
+            if (s.precision < 0)
+                s.precision = -1;
+        }
+        switch (s.conversion) {
+        case 'd':
+        case 'i': {
+            const int v = va_arg(args, int);
+            const unsigned magnitude = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+            put_whole(line, s, magnitude, v < 0, 10);
             break;
         }
-        case 'd':
-            room(kWholeMax);
-            o += format_int(o, va_arg(args, int));
-            break;
         case 'u':
-            room(kWholeMax);
-            o += format_unsigned(o, va_arg(args, unsigned));
+            put_whole(line, s, va_arg(args, unsigned), false, 10);
             break;
         case 'x':
-            room(kHexWidthMax);
-            o += format_hex(o, va_arg(args, unsigned), width);
+        case 'X':
+            put_whole(line, s, va_arg(args, unsigned), false, 16);
             break;
-        case 'c':
-            room(1);
-            *o++ = static_cast<char>(va_arg(args, int));
+        case 'f':
+        case 'F':
+            put_fixed(line, s, va_arg(args, double));
             break;
-        case '%':
-            room(1);
-            *o++ = '%';
-            break;
-        default:
-            // The compiler has refused every other conversion.
+        case 'c': {
+            const auto c = static_cast<char>(va_arg(args, int));
+            line.field(s, "", 0, &c, 1, 0, false);
             break;
         }
+        default: {
+            const char* t = va_arg(args, const char*);
+            const std::size_t n = s.precision < 0
+                                      ? std::strlen(t)
+                                      : strnlen(t, static_cast<std::size_t>(s.precision));
+            line.field(s, "", 0, t, n, 0, false);
+            break;
+        }
+        }
     }
-    sink.send(b, static_cast<std::size_t>(o - b));
+    line.flush();
 }
 
 } // namespace
+
+bool put_takes(const char* f)
+{
+    while (*f != 0) {
+        if (*f++ != '%')
+            continue;
+        if (*f == '%') {
+            ++f;
+            continue;
+        }
+        Spec s;
+        if (!read_spec(f, s))
+            return false;
+    }
+    return true;
+}
 
 void put(TextOut* out, const char* format, ...)
 {

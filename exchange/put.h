@@ -1,13 +1,16 @@
 // Every output line, trace and message, written from a printf format:
-// put(run.fpw, "lc%d \n", colour). The compiler checks each call's format
-// against its arguments, and a wrong one does not build. The numbers come
-// from numbers/, the same digits on every system: the C library's printf,
-// whose digits differ between systems, never runs.
+// put(run.fpw, "lc%d \n", colour). It writes what C's printf writes in the
+// "C" locale, but its digits come from numbers/, the same on every system:
+// the C library's printf, whose digits differ between systems, never runs.
 //
-// Conversions: %d (int), %u (unsigned), %x and %0Nx (int or unsigned, as its
-// 32 bits, N up to 16), %s and %.*s (bytes up to a NUL, or up to the
-// precision), %c (char), %.Nf, %.Nlf and %.*f (double, 1 to 12 decimals),
-// and %% for the percent sign. Text bytes go out as they are.
+// Conversions: d and i (int), u, x and X (unsigned, or int as its 32 bits),
+// c (char), s (bytes up to a NUL or the precision), f and F (double; lf is
+// f), and %%; with the flags - + space # 0, a width and a precision, either
+// of them * for an int argument. The compiler checks each call's arguments
+// against its format (format warnings are errors), and put_takes() refuses
+// the rest: other conversions (e, g, a, o, p, n, ...), other length
+// modifiers, positions ("%1$d"), and the flags that C leaves undefined on a
+// conversion. A test holds every format in the tree to put_takes().
 #pragma once
 
 #include "platform/compat.h"
@@ -25,3 +28,6 @@ constexpr std::size_t kPutChunk = 1024;
 void put(TextOut* out, const char* format, ...) TT_PRINTF(2, 3);
 // To standard output or error.
 void put(std::FILE* out, const char* format, ...) TT_PRINTF(2, 3);
+
+// True when put writes every conversion of `format` as printf does.
+bool put_takes(const char* format);

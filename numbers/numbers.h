@@ -1,7 +1,9 @@
 // Numbers as the exchange format reads and writes them. The C library's
 // scanf and printf differ between systems in rounding and in what they
-// accept, so both directions are done here, the same everywhere: input as
-// glibc's "%d", "%x" and "%lf" take it, output as an exact "%.Nf".
+// accept, so the digits come from libstdc++'s std::from_chars and
+// std::to_chars, exact by the standard and the same code in every build;
+// only the front end that decides which bytes a number takes, as glibc's
+// "%d", "%x", "%lf", atof and atoi decide it, is the program's own.
 #pragma once
 
 #include <cstddef>
@@ -20,16 +22,15 @@ double read_real(const char* s);
 int read_whole(const char* s);
 
 // ---- Writing (write.cpp) ---------------------------------------------------------
-// Longest "%.Nf" of a double: 309 digits, a point, 12 decimals and a sign.
-constexpr std::size_t kFixedMax = 330;
-// Writes v as "%.*f" with 1 to 12 decimals; returns the length.
-std::size_t format_fixed(char* out, double v, int decimals);
-// Longest "%d" or "%u" of 32 bits: a sign and ten digits.
+// A double has at most 1074 decimals (those of 2^-1074); past them "%.Nf"
+// writes only zeros.
+constexpr int kFixedDigits = 1074;
+// Longest "%.Nf" up to that: a sign, 309 whole digits, a point, the decimals.
+constexpr std::size_t kFixedMax = 1 + 309 + 1 + kFixedDigits;
+// Writes v as "%.*f" does with a precision of 0 to kFixedDigits: "-" for a
+// negative sign, "inf" and "nan" for those; returns the length.
+std::size_t format_fixed(char* out, double v, int precision);
+// Longest unsigned 32 bits in base 8 or more: eleven digits.
 constexpr std::size_t kWholeMax = 11;
-// The widest "%0Nx" written: N up to 16.
-constexpr int kHexWidthMax = 16;
-// "%d", "%u", and "%0Nx" of v's 32 bits (width 0: no zeros before it);
-// each returns the length.
-std::size_t format_int(char* out, int v);
-std::size_t format_unsigned(char* out, unsigned v);
-std::size_t format_hex(char* out, unsigned v, int width);
+// The digits of v in base 10 or 16 (lower case); returns the length.
+std::size_t format_unsigned(char* out, unsigned v, int base);

@@ -1,17 +1,14 @@
 // What the language cannot say portably, said once for GCC and Clang, the
-// program's compilers: inline and branch hints, printf format checks, the
-// 128-bit unsigned integer, little-endian words, and x86-64's NaNs on every
-// CPU.
+// program's compilers: inline hints, printf format checks, the 128-bit
+// unsigned integer, and x86-64's NaNs on every CPU.
 #pragma once
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
 #define TT_INLINE __attribute__((always_inline)) inline
 #define TT_NOINLINE __attribute__((noinline))
-#define TT_UNLIKELY(x) __builtin_expect(!!(x), 0)
 // A function that takes a printf format and its arguments, checked by the
 // compiler; on MinGW-w64 against the GNU conversions, not the Microsoft ones.
 #if defined(__MINGW32__) && !defined(__clang__)
@@ -23,23 +20,6 @@
 namespace compat {
 
 __extension__ typedef unsigned __int128 u128;
-
-// ---- Little-endian words, on any byte order --------------------------------------
-inline std::uint64_t load_le64(const void* p)
-{
-    std::uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    if constexpr (std::endian::native == std::endian::big)
-        w = __builtin_bswap64(w);
-    return w;
-}
-
-inline void store_le64(void* p, std::uint64_t w)
-{
-    if constexpr (std::endian::native == std::endian::big)
-        w = __builtin_bswap64(w);
-    std::memcpy(p, &w, sizeof w);
-}
 
 // ---- NaNs as x86-64 makes them ----------------------------------------------------
 // An invalid operation (inf - inf, 0 * inf, the root of a negative number)

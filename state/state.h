@@ -4,22 +4,11 @@
 // a run starts with.
 #pragma once
 
-#include <limits>
-
 class TextIn;
 class TextOut;
 
 // The most records an exchange file may hold.
 constexpr unsigned int kLineLimit = 150000;
-
-// The angle a text is turned to (radians), with its sine and cosine. No
-// angle is a signaling NaN (arithmetic makes only quiet ones), so that one
-// stands for none yet.
-struct Turn {
-    double phi = std::numeric_limits<double>::signaling_NaN();
-    double sin = 0.0;
-    double cos = 0.0;
-};
 
 struct RunState {
     // Settings from the command line
@@ -78,11 +67,6 @@ struct RunState {
     double ChDY = 0.0;
     unsigned char ChSTR0[261] = {}; // bytes after the opening quote
     unsigned char ChSTR[232] = {};  // the text proper
-
-    // The last two turns of each sense, [0] about the start or middle, [1]
-    // about the end, the latest first: most texts run along x and so share
-    // their angles
-    Turn TURNlast[2][2];
 
     // Pick
     double HPOINTx = 0.0; // last pick on a text or a line
