@@ -34,21 +34,27 @@ bool is_digit(char c)
 
 // Reads what follows a '%' other than "%%" into s; false where put does not
 // write it as printf does.
-bool read_spec(const char*& f, Spec& s)
+TT_INLINE bool read_spec(const char*& f, Spec& s)
 {
     for (;; ++f) {
-        if (*f == '-')
+        switch (*f) {
+        case '-':
             s.left = true;
-        else if (*f == '+')
+            continue;
+        case '+':
             s.plus = true;
-        else if (*f == ' ')
+            continue;
+        case ' ':
             s.space = true;
-        else if (*f == '#')
+            continue;
+        case '#':
             s.alt = true;
-        else if (*f == '0')
+            continue;
+        case '0':
             s.zero = true;
-        else
-            break;
+            continue;
+        }
+        break;
     }
     auto number = [&f](int& v) {
         if (*f == '*') {
@@ -96,6 +102,12 @@ bool read_spec(const char*& f, Spec& s)
     }
 }
 
+// A sign, or the 0x before hexadecimal digits.
+struct Prefix {
+    const char* p;
+    std::size_t n;
+};
+
 struct Sink {
     TextOut* out;
     std::FILE* file;
@@ -114,7 +126,7 @@ class Line {
   public:
     explicit Line(Sink sink) : sink_(sink) {}
 
-    void bytes(const char* p, std::size_t n)
+    TT_INLINE void bytes(const char* p, std::size_t n)
     {
         if (sizeof b_ - used_ < n) {
             flush();
@@ -127,7 +139,16 @@ class Line {
         used_ += n;
     }
 
-    void repeat(char c, std::size_t n)
+    // Room for n bytes at the end, which commit() then takes.
+    char* tail(std::size_t n)
+    {
+        if (sizeof b_ - used_ < n)
+            flush();
+        return b_ + used_;
+    }
+    void commit(std::size_t n) { used_ += n; }
+
+    TT_INLINE void repeat(char c, std::size_t n)
     {
         for (; n != 0; --n) {
             if (used_ == sizeof b_)
@@ -139,11 +160,10 @@ class Line {
     // One conversion's field: the sign or prefix, zeros, the body, then
     // zeros again, padded with blanks to the width, or with zeros after
     // the sign where `zero_pad` says.
-    void field(const Spec& s, const char* prefix, std::size_t lead, const char* body,
-               std::size_t n, std::size_t trail, bool zero_pad)
+    TT_INLINE void field(const Spec& s, Prefix prefix, std::size_t lead, const char* body,
+                         std::size_t n, std::size_t trail, bool zero_pad)
     {
-        const std::size_t p = std::strlen(prefix);
-        const std::size_t len = p + lead + n + trail;
+        const std::size_t len = prefix.n + lead + n + trail;
         const std::size_t width = static_cast<std::size_t>(s.width);
         std::size_t pad = width > len ? width - len : 0;
         if (!s.left && zero_pad) {
@@ -152,7 +172,8 @@ class Line {
         }
         if (!s.left)
             repeat(' ', pad);
-        bytes(prefix, p);
+        for (std::size_t i = 0; i < prefix.n; ++i)
+            repeat(prefix.p[i], 1);
         repeat('0', lead);
         bytes(body, n);
         repeat('0', trail);
@@ -172,9 +193,9 @@ class Line {
     char b_[kPutChunk];
 };
 
-const char* sign(bool negative, const Spec& s)
+Prefix sign(bool negative, const Spec& s)
 {
-    return negative ? "-" : s.plus ? "+" : s.space ? " " : "";
+    return {negative ? "-" : s.plus ? "+" : " ", negative || s.plus || s.space ? 1u : 0u};
 }
 
 void put_whole(Line& line, const Spec& s, unsigned v, bool negative, int base)
@@ -184,41 +205,47 @@ void put_whole(Line& line, const Spec& s, unsigned v, bool negative, int base)
     if (s.conversion == 'X')
         for (std::size_t i = 0; i < n; ++i)
             digits[i] = digits[i] >= 'a' ? static_cast<char>(digits[i] - 'a' + 'A') : digits[i];
-    const char* prefix = base == 16 ? (s.alt && v != 0 ? (s.conversion == 'X' ? "0X" : "0x") : "")
-                                    : sign(negative, s);
+    const Prefix prefix = base != 16         ? sign(negative, s)
+                          : s.alt && v != 0 ? Prefix{s.conversion == 'X' ? "0X" : "0x", 2}
+                                            : Prefix{"", 0};
     const auto precision = static_cast<std::size_t>(s.precision < 0 ? 0 : s.precision);
     line.field(s, prefix, precision > n ? precision - n : 0, digits, n, 0,
                s.zero && s.precision < 0);
 }
 
+// The number is written in place at the line's end, where it stays unless a
+// sign or a width has to go before it.
 void put_fixed(Line& line, const Spec& s, double v)
 {
     const int precision = s.precision < 0 ? 6 : s.precision;
-    char digits[kFixedMax + 1];
-    std::size_t n =
-        format_fixed(digits, v, precision < kFixedDigits ? precision : kFixedDigits);
-    const bool negative = digits[0] == '-';
-    const char* body = digits + negative;
-    n -= negative;
-    const bool finite = is_digit(body[0]);
+    char* at = line.tail(kFixedMax + 1);
+    std::size_t n = format_fixed(at, v, precision < kFixedDigits ? precision : kFixedDigits);
+    const bool negative = at[0] == '-';
+    const bool finite = is_digit(at[negative]);
     if (finite && s.alt && precision == 0)
-        digits[negative + n++] = '.';
+        at[n++] = '.';
     if (!finite && s.conversion == 'F')
-        for (std::size_t i = 0; i < n; ++i)
-            digits[negative + i] = static_cast<char>(body[i] - 'a' + 'A');
+        for (std::size_t i = negative; i < n; ++i)
+            at[i] = static_cast<char>(at[i] - 'a' + 'A');
     const std::size_t trail =
         finite && precision > kFixedDigits ? static_cast<std::size_t>(precision - kFixedDigits) : 0;
-    line.field(s, sign(negative, s), 0, body, n, trail, finite && s.zero);
+    if (!s.plus && !s.space && static_cast<std::size_t>(s.width) <= n + trail) {
+        line.commit(n);
+        line.repeat('0', trail);
+        return;
+    }
+    char body[kFixedMax + 1];
+    std::memcpy(body, at + negative, n - negative);
+    line.field(s, sign(negative, s), 0, body, n - negative, trail, finite && s.zero);
 }
 
 void vput(Sink sink, const char* f, va_list args)
 {
     Line line(sink);
     while (*f != 0) {
-        const char* text = f;
-        while (*f != 0 && *f != '%')
-            ++f;
-        line.bytes(text, static_cast<std::size_t>(f - text));
+        // The text between conversions is short: a byte at a time.
+        for (; *f != 0 && *f != '%'; ++f)
+            line.repeat(*f, 1);
         if (*f == 0)
             break;
         if (*++f == '%') {
@@ -264,7 +291,7 @@ void vput(Sink sink, const char* f, va_list args)
             break;
         case 'c': {
             const auto c = static_cast<char>(va_arg(args, int));
-            line.field(s, "", 0, &c, 1, 0, false);
+            line.field(s, {"", 0}, 0, &c, 1, 0, false);
             break;
         }
         default: {
@@ -272,7 +299,7 @@ void vput(Sink sink, const char* f, va_list args)
             const std::size_t n = s.precision < 0
                                       ? std::strlen(t)
                                       : strnlen(t, static_cast<std::size_t>(s.precision));
-            line.field(s, "", 0, t, n, 0, false);
+            line.field(s, {"", 0}, 0, t, n, 0, false);
             break;
         }
         }

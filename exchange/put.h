@@ -20,9 +20,9 @@
 
 class TextOut;
 
-// A line is built in chunks of this many bytes; a longer piece goes out
-// whole, after what was built before it.
-constexpr std::size_t kPutChunk = 1024;
+// A line is built in chunks of this many bytes, room for the longest number;
+// a longer piece goes out whole, after what was built before it.
+constexpr std::size_t kPutChunk = 2048;
 
 // To an output file, as its lines go to disk.
 void put(TextOut* out, const char* format, ...) TT_PRINTF(2, 3);

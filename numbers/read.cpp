@@ -4,6 +4,8 @@
 // from std::from_chars, which is exact.
 #include "numbers.h"
 
+#include "platform/compat.h"
+
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -44,7 +46,7 @@ bool starts_with(const char* p, const char* end, const char* word)
 }
 
 // Moves q past white space and a sign; true when the sign is a minus.
-bool skip_sign(const char*& q, const char* end)
+TT_INLINE bool skip_sign(const char*& q, const char* end)
 {
     while (q != end && is_space(*q))
         ++q;
@@ -122,34 +124,42 @@ double out_of_range(const char* digits, const char* end, bool hex)
     return scale > 0 ? std::numeric_limits<double>::infinity() : 0.0;
 }
 
-// The value of [m, stop), digits as strtod reads them.
-double exact_value(const char* m, const char* stop, bool hex)
+// True when [m, stop), a number as from_chars took it, has an exponent.
+bool has_exponent(const char* m, const char* stop, char letter)
 {
-    double x = 0.0;
-    auto res =
-        std::from_chars(m, stop, x, hex ? std::chars_format::hex : std::chars_format::general);
-    return res.ec == std::errc::result_out_of_range ? out_of_range(m, stop, hex) : x;
+    while (stop != m && is_digit(stop[-1]))
+        --stop;
+    if (stop != m && (stop[-1] == '+' || stop[-1] == '-'))
+        --stop;
+    return stop != m && lower(stop[-1]) == letter;
 }
 
-// The end of an exponent that starts at r (after the digits), or `stop`
-// where it has no digits: "%lf" takes "1e+" whole, strtod only the "1".
-const char* exponent_end(const char* r, const char* end, char letter, const char* stop, bool atof)
+// "nan", "inf" and "infinity" in any case, to x; moves q past the word.
+// "%lf" refuses "infinit", strtod takes its "inf".
+bool scan_word(const char*& q, const char* end, double& x, bool atof)
 {
-    if (r == end || lower(*r) != letter)
-        return stop;
-    ++r;
-    if (r != end && (*r == '+' || *r == '-'))
-        ++r;
-    bool digits = false;
-    for (; r != end && is_digit(*r); ++r)
-        digits = true;
-    return digits || !atof ? r : stop;
+    if (starts_with(q, end, "nan")) {
+        x = std::numeric_limits<double>::quiet_NaN();
+        q += 3;
+        return true;
+    }
+    if (!starts_with(q, end, "inf"))
+        return false;
+    q += 3;
+    if (q != end && lower(*q) == 'i') {
+        if (starts_with(q, end, "inity"))
+            q += 5;
+        else if (!atof)
+            return false;
+    }
+    x = std::numeric_limits<double>::infinity();
+    return true;
 }
 
 // The longest prefix that glibc's "%lf" takes, which is not always one that
 // strtod takes: "1e+" is consumed whole, "infinit" is refused. With `atof`
 // set, the rules are strtod's.
-bool scan_real(const char*& p, const char* end, double& v, bool atof)
+TT_INLINE bool scan_real(const char*& p, const char* end, double& v, bool atof)
 {
     const char* q = p;
     const bool neg = skip_sign(q, end);
@@ -157,44 +167,35 @@ bool scan_real(const char*& p, const char* end, double& v, bool atof)
         return false;
 
     double x;
-    if (lower(*q) == 'n') {
-        if (!starts_with(q, end, "nan"))
+    if (!is_digit(*q) && *q != '.') {
+        if (!scan_word(q, end, x, atof))
             return false;
-        x = std::numeric_limits<double>::quiet_NaN();
-        q += 3;
-    } else if (lower(*q) == 'i') {
-        if (!starts_with(q, end, "inf"))
-            return false;
-        q += 3;
-        if (q != end && lower(*q) == 'i') {
-            if (starts_with(q, end, "inity"))
-                q += 5;
-            else if (!atof)
-                return false;
-        }
-        x = std::numeric_limits<double>::infinity();
     } else {
         const bool hex = *q == '0' && end - q >= 2 && lower(q[1]) == 'x';
         const char* m = hex ? q + 2 : q;
-        const char* r = m;
-        bool digits = false;
-        auto is_digit_of = [hex](char c) { return hex ? hex_value(c) >= 0 : is_digit(c); };
-        for (; r != end && is_digit_of(*r); ++r)
-            digits = true;
-        if (r != end && *r == '.')
-            for (++r; r != end && is_digit_of(*r); ++r)
-                digits = true;
-        if (hex && r == m) {
-            // "0x" and nothing hexadecimal: strtod reads the 0, "%lf" fails.
-            if (!atof)
+        // from_chars would take a sign of its own.
+        const bool digit = m != end && (hex ? hex_value(*m) >= 0 : is_digit(*m));
+        const bool point = m != end && *m == '.';
+        const char letter = hex ? 'p' : 'e';
+        const auto r = std::from_chars(m, digit || point ? end : m, x,
+                                       hex ? std::chars_format::hex : std::chars_format::general);
+        if (r.ec == std::errc::invalid_argument) {
+            // "0x." is 0 for both; "0x" and nothing hexadecimal: strtod reads
+            // the 0, "%lf" fails.
+            if (!hex || (!point && !atof))
                 return false;
             x = 0.0;
-            q += 1;
-        } else if (!digits && !hex) {
-            return false;
+            q += point ? 3 : 1;
         } else {
-            q = digits ? exponent_end(r, end, hex ? 'p' : 'e', r, atof) : r;
-            x = digits ? exact_value(m, q, hex) : 0.0;
+            q = r.ptr;
+            if (r.ec == std::errc::result_out_of_range)
+                x = out_of_range(m, q, hex);
+            // "%lf" takes an exponent's letter and sign without digits.
+            if (!atof && q != end && lower(*q) == letter && !has_exponent(m, q, letter)) {
+                ++q;
+                if (q != end && (*q == '+' || *q == '-'))
+                    ++q;
+            }
         }
     }
     v = neg ? -x : x;
@@ -212,7 +213,7 @@ bool scan_double(const char*& p, const char* end, double& v)
 int scan_doubles(const char*& p, const char* end, double* const* v, int n)
 {
     int i = 0;
-    while (i < n && scan_double(p, end, *v[i]))
+    while (i < n && scan_real(p, end, *v[i], false))
         ++i;
     return i;
 }

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -85,9 +86,11 @@ int CHR_PRO(unsigned int jd_x)
 {
     // A text cut at the limit is cut before a character that the limit
     // would split.
-    std::size_t i = 0;
-    for (; i < kTextMax && !ends_text(run.ChSTR0[i]); ++i)
-        run.ChSTR[i] = run.ChSTR0[i];
+    const char* text = reinterpret_cast<const char*>(run.ChSTR0);
+    std::size_t i = std::strcspn(text, "\n\r");
+    if (i > kTextMax)
+        i = kTextMax;
+    std::memcpy(run.ChSTR, run.ChSTR0, i);
     if (i == kTextMax && !ends_text(run.ChSTR0[i]) && splits_last_character(run.ChSTR, i))
         --i;
     run.ChSTR[i] = 0;

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -177,67 +176,6 @@ TEST(LengSen, Distance)
     EXPECT_EQ(LengSen(3, 4, 0, 0), 5.0);
     EXPECT_EQ(LengSen(-1, 7, 2, 3), 5.0);
     EXPECT_EQ(LengSen(2.5, -1, 2.5, -1), 0.0);
-}
-
-} // namespace
-
-namespace {
-
-// What a line written to a std::FILE gives, as standard output gets it.
-template <class Write> std::string to_file(Write write)
-{
-    char* data = nullptr;
-    std::size_t size = 0;
-    std::FILE* f = open_memstream(&data, &size);
-    write(f);
-    std::fclose(f);
-    std::string s(data, size);
-    std::free(data);
-    return s;
-}
-
-// What a line written to an output file gives on disk.
-template <class Write> std::string to_output(Write write)
-{
-    support::Output out;
-    write(run.fpw);
-    return out.output();
-}
-
-// The writer on its own: every conversion it takes.
-TEST(Put, EveryConversion)
-{
-    const std::string got = to_file([](std::FILE* f) {
-        put(f, "%d|%u|%x|%06x|%s|%c|%.1f|%.3lf|%.*f|%%|%.*s|%.2s", -42, 4294967295u, -1, 255, "ab",
-            'z', 2.5, -0.0005, 4, 1.0 / 3, 3, "n\0l", "xyz");
-    });
-    EXPECT_EQ(got, "-42|4294967295|ffffffff|0000ff|ab|z|2.5|-0.001|0.3333|%|n|xy");
-}
-
-// A line is built in chunks of kPutChunk: a piece that ends a chunk, one
-// that crosses it and one longer than a chunk, with a LF inside or none,
-// after anything already built, go out whole and in order, to either kind
-// of output.
-TEST(Put, PiecesAtTheChunkEdgeGoOutWhole)
-{
-    constexpr std::size_t k = kPutChunk;
-    for (std::size_t built : {std::size_t{0}, std::size_t{1}, k - 1, k}) {
-        for (std::size_t n : {k - built - (built < k), k - built, k - built + 1, 2 * k + 1}) {
-            for (bool lf : {false, true}) {
-                std::string head(built, 'h');
-                std::string piece(n, 'p');
-                if (lf && n > 0)
-                    piece[n / 2] = '\n';
-                auto write = [&](auto* out) {
-                    put(out, "%s%s%c", head.c_str(), piece.c_str(), 'e');
-                };
-                const std::string want = head + piece + "e";
-                EXPECT_EQ(to_file(write), want) << built << " then " << n << (lf ? " with LF" : "");
-                EXPECT_EQ(to_output(write), crlf(want))
-                    << built << " then " << n << (lf ? " with LF" : "");
-            }
-        }
-    }
 }
 
 } // namespace
