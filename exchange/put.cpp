@@ -20,6 +20,7 @@ struct Spec {
     bool zero = false;
     int width = 0;
     int precision = -1; // none
+    bool l = false;     // "l" before the conversion
     char conversion = 0;
 };
 
@@ -32,8 +33,8 @@ bool is_digit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Reads what follows a '%' other than "%%" into s; false where put does not
-// write it as printf does.
+// Reads what follows a '%' other than "%%" into s; false where a width or
+// precision is too long.
 TT_INLINE bool read_spec(const char*& f, Spec& s)
 {
     for (;; ++f) {
@@ -77,26 +78,32 @@ TT_INLINE bool read_spec(const char*& f, Spec& s)
         if (!number(s.precision))
             return false;
     }
-    const bool l = *f == 'l';
-    f += l;
+    s.l = *f == 'l';
+    f += s.l;
     s.conversion = *f;
     if (*f != 0)
         ++f;
+    return true;
+}
+
+// True when printf's bytes for s are defined and put writes them.
+bool takes(const Spec& s)
+{
     switch (s.conversion) {
     case 'f':
     case 'F':
         return true;
     case 'x':
     case 'X':
-        return !l;
+        return !s.l;
     case 'd':
     case 'i':
     case 'u':
-        return !l && !s.alt;
+        return !s.l && !s.alt;
     case 's':
-        return !l && !s.alt && !s.zero;
+        return !s.l && !s.alt && !s.zero;
     case 'c':
-        return !l && !s.alt && !s.zero && s.precision == -1;
+        return !s.l && !s.alt && !s.zero && s.precision == -1;
     default:
         return false;
     }
@@ -254,8 +261,9 @@ void vput(Sink sink, const char* f, va_list args)
             continue;
         }
         Spec s;
-        // put_takes() refuses such a format before it ships: its arguments
-        // can no longer be told apart, so the line ends here.
+        // put_takes() refuses a format that put does not write as printf
+        // does before it ships; where its arguments can no longer be told
+        // apart, the line ends.
         if (!read_spec(f, s))
             break;
         if (s.width == kFromArgument) {
@@ -294,7 +302,7 @@ void vput(Sink sink, const char* f, va_list args)
             line.field(s, {"", 0}, 0, &c, 1, 0, false);
             break;
         }
-        default: {
+        case 's': {
             const char* t = va_arg(args, const char*);
             const std::size_t n = s.precision < 0
                                       ? std::strlen(t)
@@ -302,6 +310,9 @@ void vput(Sink sink, const char* f, va_list args)
             line.field(s, {"", 0}, 0, t, n, 0, false);
             break;
         }
+        default:
+            line.flush();
+            return;
         }
     }
     line.flush();
@@ -319,7 +330,7 @@ bool put_takes(const char* f)
             continue;
         }
         Spec s;
-        if (!read_spec(f, s))
+        if (!read_spec(f, s) || !takes(s))
             return false;
     }
     return true;

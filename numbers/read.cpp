@@ -15,9 +15,12 @@ namespace {
 
 using u64 = std::uint64_t;
 
+// Blank, tab, LF, VT, FF and CR, as isspace takes them in the "C" locale:
+// the bits of a mask by code.
 bool is_space(char c)
 {
-    return c == ' ' || (c >= '\t' && c <= '\r');
+    const auto u = static_cast<unsigned char>(c);
+    return u <= ' ' && ((std::uint64_t{0x100003E00} >> u) & 1) != 0;
 }
 
 bool is_digit(char c)

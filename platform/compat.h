@@ -31,6 +31,9 @@ inline constexpr std::uint64_t kX86InvalidNan = 0xfff8000000000000;
 
 inline double x86_invalid(double r, double a, double b)
 {
+    // A NaN operand makes a NaN result: no NaN, nothing to choose.
+    if (r == r)
+        return r;
     if (a != a)
         return a + 0.0;
     if (b != b)
