@@ -6,6 +6,7 @@
 // "%d", "%x", "%lf", atof and atoi decide it, is the program's own.
 #pragma once
 
+#include <charconv>
 #include <cstddef>
 
 // ---- Reading (read.cpp) ----------------------------------------------------------
@@ -21,7 +22,9 @@ int scan_doubles(const char*& p, const char* end, double* const* v, int n);
 double read_real(const char* s);
 int read_whole(const char* s);
 
-// ---- Writing (write.cpp) ---------------------------------------------------------
+// ---- Writing ---------------------------------------------------------------------
+// The digits are std::to_chars's, whose "%.Nf" is exact and rounds ties to
+// even as glibc's printf does.
 // A double has at most 1074 decimals (those of 2^-1074); past them "%.Nf"
 // writes only zeros.
 constexpr int kFixedDigits = 1074;
@@ -29,8 +32,16 @@ constexpr int kFixedDigits = 1074;
 constexpr std::size_t kFixedMax = 1 + 309 + 1 + kFixedDigits;
 // Writes v as "%.*f" does with a precision of 0 to kFixedDigits: "-" for a
 // negative sign, "inf" and "nan" for those; returns the length.
-std::size_t format_fixed(char* out, double v, int precision);
+inline std::size_t format_fixed(char* out, double v, int precision)
+{
+    const auto r = std::to_chars(out, out + kFixedMax, v, std::chars_format::fixed, precision);
+    return static_cast<std::size_t>(r.ptr - out);
+}
 // Longest unsigned 32 bits in base 8 or more: eleven digits.
 constexpr std::size_t kWholeMax = 11;
 // The digits of v in base 10 or 16 (lower case); returns the length.
-std::size_t format_unsigned(char* out, unsigned v, int base);
+inline std::size_t format_unsigned(char* out, unsigned v, int base)
+{
+    const auto r = std::to_chars(out, out + kWholeMax, v, base);
+    return static_cast<std::size_t>(r.ptr - out);
+}

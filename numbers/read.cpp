@@ -176,11 +176,12 @@ TT_INLINE bool scan_real(const char*& p, const char* end, double& v, bool atof)
     } else {
         const bool hex = *q == '0' && end - q >= 2 && lower(q[1]) == 'x';
         const char* m = hex ? q + 2 : q;
+        // A decimal starts with a digit or a point here; after "0x",
         // from_chars would take a sign of its own.
-        const bool digit = m != end && (hex ? hex_value(*m) >= 0 : is_digit(*m));
         const bool point = m != end && *m == '.';
+        const bool digits = !hex || point || (m != end && hex_value(*m) >= 0);
         const char letter = hex ? 'p' : 'e';
-        const auto r = std::from_chars(m, digit || point ? end : m, x,
+        const auto r = std::from_chars(m, digits ? end : m, x,
                                        hex ? std::chars_format::hex : std::chars_format::general);
         if (r.ec == std::errc::invalid_argument) {
             // "0x." is 0 for both; "0x" and nothing hexadecimal: strtod reads
@@ -193,8 +194,9 @@ TT_INLINE bool scan_real(const char*& p, const char* end, double& v, bool atof)
             q = r.ptr;
             if (r.ec == std::errc::result_out_of_range)
                 x = out_of_range(m, q, hex);
-            // "%lf" takes an exponent's letter and sign without digits.
-            if (!atof && q != end && lower(*q) == letter && !has_exponent(m, q, letter)) {
+            // "%lf" takes an exponent's letter (either case: bit 5) and sign
+            // without digits.
+            if (!atof && q != end && (*q | 0x20) == letter && !has_exponent(m, q, letter)) {
                 ++q;
                 if (q != end && (*q == '+' || *q == '-'))
                     ++q;
