@@ -212,7 +212,7 @@ void put_whole(Line& line, const Spec& s, unsigned v, bool negative, int base)
     if (s.conversion == 'X')
         for (std::size_t i = 0; i < n; ++i)
             digits[i] = digits[i] >= 'a' ? static_cast<char>(digits[i] - 'a' + 'A') : digits[i];
-    const Prefix prefix = base != 16         ? sign(negative, s)
+    const Prefix prefix = base != 16        ? sign(negative, s)
                           : s.alt && v != 0 ? Prefix{s.conversion == 'X' ? "0X" : "0x", 2}
                                             : Prefix{"", 0};
     const auto precision = static_cast<std::size_t>(s.precision < 0 ? 0 : s.precision);
@@ -282,7 +282,8 @@ void vput(Sink sink, const char* f, va_list args)
         case 'd':
         case 'i': {
             const int v = va_arg(args, int);
-            const unsigned magnitude = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+            const unsigned magnitude =
+                v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
             put_whole(line, s, magnitude, v < 0, 10);
             break;
         }

@@ -77,8 +77,8 @@ std::ostream& operator<<(std::ostream& os, const Row& r)
 #define ROW(...)                                                                                   \
     Row                                                                                            \
     {                                                                                              \
-        #__VA_ARGS__, [](std::FILE* f) { put(f, __VA_ARGS__); },                                   \
-            [](TextOut* f) { put(f, __VA_ARGS__); }, [] { return c_printf(__VA_ARGS__); }          \
+#__VA_ARGS__, [](std::FILE* f) { put(f, __VA_ARGS__); },                                   \
+            [](TextOut* f) { put(f, __VA_ARGS__); }, [] { return c_printf(__VA_ARGS__); }       \
     }
 
 const double kNan = std::nan("");
@@ -160,10 +160,12 @@ TEST(Put, PiecesAtTheChunkEdgeGoOutWhole)
 // What the writer does not write as printf does, each refused.
 TEST(PutTakes, RefusesWhatItDoesNotWrite)
 {
-    for (const char* f : {"%g", "%G", "%e", "%E", "%a", "%A", "%o", "%p", "%n", "%m", "%C", "%S",
-                          "%ld", "%lu", "%lx", "%lc", "%ls", "%lld", "%hd", "%hhx", "%zu", "%jd",
-                          "%td", "%Lf", "%qd", "%1$d", "%'d", "%#d", "%#s", "%0s", "%#c", "%.2c",
-                          "%0c", "%5%", "%", "ok %d then %g", "%123456789d", "%.123456789f"})
+    for (const char* f :
+         {"%g",          "%G",          "%e",  "%E",  "%a",   "%A",  "%o",  "%p",   "%n",
+          "%m",          "%C",          "%S",  "%ld", "%lu",  "%lx", "%lc", "%ls",  "%lld",
+          "%hd",         "%hhx",        "%zu", "%jd", "%td",  "%Lf", "%qd", "%1$d", "%'d",
+          "%#d",         "%#s",         "%0s", "%#c", "%.2c", "%0c", "%5%", "%",    "ok %d then %g",
+          "%123456789d", "%.123456789f"})
         EXPECT_FALSE(put_takes(f)) << f;
     for (const char* f : {"", "plain", "%%", "%d %i %u %x %X %c %s %f %F %lf", "%-+ #0*.*f",
                           "%#x %#X %08.3d %-5s %.*s %3c", "%12345678d"})
