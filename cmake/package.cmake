@@ -99,7 +99,7 @@ endif()
 
 # The same bytes from every clean build of one commit: the zip's times come
 # from SOURCE_DATE_EPOCH, else from the last commit, else from the fixed
-# date that the README states (a tree without git history).
+# date that CONTRIBUTING.md states (a tree without git history).
 set(textturn_epoch 1798156800) # 2026-12-25 00:00 UTC
 if(DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
   set(textturn_epoch $ENV{SOURCE_DATE_EPOCH})

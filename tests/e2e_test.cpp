@@ -1,7 +1,7 @@
 // End to end: the built program run in a fresh directory per case, with
 // every byte it leaves compared: files, standard output and error, status.
 //
-// The cases are the folders of tests/cases (the README says what a folder
+// The cases are the folders of tests/cases (CONTRIBUTING.md says what a folder
 // holds), and those built below where their files are too large to keep,
 // each read or built only when it runs. TEXTTURN_PROGRAM and TEXTTURN_RUNNER (for example
 // "wine") choose the program, so the same cases check every build.
