@@ -7,19 +7,19 @@ filter handed it back, drawn together as one SVG file.
 Each pair of files is one panel, side by side. What the host removes from
 the drawing, every entity of the selection that is not handed back (line
 segments, curves, circles and arcs, points, texts held back), is drawn
-dotted in light red, and the caption counts it by kind. Each text before the
-turn is grey with its baseline dashed, and after it red; a text is drawn at
-the font's own width, as large as fills its baseline, on its baseline. The
-pick, where the file has a pick record, is a cross; the three anchors of each
-text are dots, the one it turned about ringed, and an arrow along an arc
-about that anchor runs from the text before to the text after, with the
-signed angle (+ anticlockwise) where that covers no other label or text. A
-panel is sized to its drawing, up to a width a browser shows whole, and
-every mark to the text it belongs to; no text is drawn under 10 px; where
-texts are many, only the anchor each turned about is marked. The caption
-gives each signed angle and counts the texts turned about each anchor; the
-legend names only what the picture shows. The y axis points up, as in the
-CAD program. Only the records it draws are read.
+dotted in light red, and the caption counts it by kind. A text after the
+turn is drawn in red letters at the font's own width, as large as fills its
+baseline, standing on it; before the turn, as the box its letters filled,
+dashed in grey. The pick, where the file has a pick record, is a cross; the
+three anchors of each text are dots, the one it turned about ringed, and an
+arrow along an arc about that anchor runs from the text before to the text
+after, with the signed angle (+ anticlockwise) where that covers no label,
+text or dot. A panel is sized to its drawing, up to a width a browser shows
+whole, and every mark to the text it belongs to; no text is drawn under
+10 px; where texts are many, only the anchor each turned about is marked.
+The caption gives each signed angle and counts the texts turned about each
+anchor; the legend names only what the picture shows. The y axis points up,
+as in the CAD program. Only the records it draws are read.
 """
 
 import math
@@ -35,6 +35,7 @@ READABLE = 48.0  # the length a text's baseline gets at least, where it fits
 MANY = 12  # more texts than this in a panel: fewer marks
 MARGIN = 40.0
 CAPTION = 34.0
+CAPTION_SIZE = 11.0
 FONTS = "'Noto Sans CJK JP', 'Yu Gothic', 'Meiryo', 'Hiragino Sans', 'IPAexGothic', sans-serif"
 ANCHORS = ("start", "middle", "end")
 COLOURS = ("#2e86c1", "#27ae60", "#8e44ad")  # of the anchors, in that order
@@ -125,13 +126,16 @@ def read_exchange(path):
 
 
 def ems(s):
-    """The width of a string in the font, in ems: full-width characters take
-    one, half-width katakana half of one, the rest as the font has them."""
+    """The width of a string in the font, in ems: ASCII and the few other
+    characters the picture writes as the font has them, half-width katakana
+    half of one, every other character one."""
     width = 0.0
     for ch in s:
         c = ord(ch)
         if 0x20 <= c <= 0x7E:
             width += ASCII[c - 0x20] / 1000.0
+        elif c == 0xA0:
+            width += ASCII[0] / 1000.0
         elif c == 0xB0:
             width += 0.37
         elif c == 0x2212:
@@ -256,6 +260,35 @@ def panel(inp, out, in_name, out_name, left):
         else:
             pairs.append((t, None, None, s))
 
+    # The caption: each signed angle, and the texts turned about each anchor;
+    # anticlockwise first, the texts of no length last.
+    groups = {}
+    for t, o, k, _ in pairs:
+        if o:
+            d = turn_of(t, o)
+            key = signed(d) if d is not None else None
+            order = -d if d is not None else math.inf
+            groups.setdefault(key, [order, 0, 0, 0])[k + 1] += 1
+    parts = []
+    for key, (_, *counts) in sorted(groups.items(), key=lambda g: g[1][0]):
+        about = ", ".join("%d about the %s" % (n, ANCHORS[i]) for i, n in enumerate(counts) if n)
+        if key is None:
+            parts.append("of no length, so of no angle: " + about)
+        else:
+            way = (" (anticlockwise)" if key.startswith("+") else
+                   " (clockwise)" if key.startswith(MINUS) else "")
+            parts.append("%s%s: %s" % (key, way, about))
+    turn = "turned " + "; ".join(parts) if parts else "no text turned"
+    held = sum(1 for _, o, _, _ in pairs if not o)
+    removed = [plural(len(inp["segments"]), "line segment", "line segments"),
+               plural(len(inp["curves"]), "curve", "curves"),
+               plural(len(inp["circles"]), "circle or arc", "circles and arcs"),
+               plural(len(inp["points"]), "point", "points"),
+               plural(held, "text held back", "texts held back")]
+    removed = [r for r in removed if not r.startswith("0 ")]
+    lines = ["%s \u2192 %s" % (in_name, out_name), turn,
+             "removed from the drawing: " + (", ".join(removed) if removed else "nothing")]
+
     xs, ys = ([pick[0]], [pick[1]]) if pick else ([], [])
     for s in inp["segments"] + [s for c in inp["curves"] for s in c]:
         xs += [s[0], s[2]]
@@ -279,7 +312,8 @@ def panel(inp, out, in_name, out_name, left):
     median = lengths[len(lengths) // 2] if lengths else span
     scale = min(max(PANEL / span, READABLE / median), WIDEST / span)
     width = (x1 - x0) * scale + 2 * MARGIN
-    width = max(width, PANEL * 0.6)
+    # Wide enough for the drawing and for its caption.
+    width = max(width, PANEL * 0.6, max(ems(l) for l in lines) * CAPTION_SIZE + 20)
     height = (y1 - y0) * scale + 2 * MARGIN
     ox = left + (width - (x1 - x0) * scale) / 2
     shows = set()
@@ -302,7 +336,6 @@ def panel(inp, out, in_name, out_name, left):
     for p in inp["points"]:
         a, b = at(p[0], p[1])
         e.append('<circle cx="%.2f" cy="%.2f" r="1.8" %s/>' % (a, b, REMOVED))
-    held = sum(1 for _, o, _, _ in pairs if not o)
     if inp["segments"] or inp["curves"] or inp["circles"] or inp["points"] or held:
         shows.add("removed")
 
@@ -336,8 +369,9 @@ def panel(inp, out, in_name, out_name, left):
                      'stroke-dasharray="3 2" fill="none"/>'
                      % (" ".join("%.2f,%.2f" % p for p in corners), colour))
             return
-        e.append('<line x1="%.2f" y1="%.2f" x2="%.2f" y2="%.2f" stroke="%s" stroke-width="1"%s/>'
-                 % (a, b, c, d, colour, ' stroke-dasharray="5 3"' if kind == "held" else ""))
+        e.append('<line class="%s" x1="%.2f" y1="%.2f" x2="%.2f" y2="%.2f" stroke="%s" '
+                 'stroke-width="1"%s/>'
+                 % (kind, a, b, c, d, colour, ' stroke-dasharray="5 3"' if kind == "held" else ""))
         halo = (' stroke="#fff" stroke-width="%.1f" stroke-linejoin="round" paint-order="stroke"'
                 % min(3.0, size / 6) if kind == "after" else "")
         e.append('<text class="%s" x="%.2f" y="%.2f" font-size="%.1f" fill="%s"%s '
@@ -421,7 +455,8 @@ def panel(inp, out, in_name, out_name, left):
         sign = 1.0 if sweep > 0 else -1.0
         aside = max(math.radians(12), abs(sweep) * 0.3)
         for rho in (1.25 * rp, 1.7 * rp):
-            for theta in (a0 + sweep / 2, a0 + sweep + sign * aside, a0 - sign * aside):
+            for theta in (a0 + sweep / 2, a0 + sweep + sign * aside, a0 - sign * aside,
+                          a0 + sweep + 2 * sign * aside, a0 - 2 * sign * aside):
                 ux, uy = math.cos(theta), -math.sin(theta)
                 mx, my = ax + ux * (rho + w / 2), ay + uy * (rho + h / 2)
                 yield [(mx - w / 2, my - h / 2), (mx + w / 2, my - h / 2),
@@ -452,31 +487,6 @@ def panel(inp, out, in_name, out_name, left):
                  % ((lx + rx) / 2, top + ASCENT * fs, fs, TURN, label))
         shows.add("angle")
 
-    # The caption: each signed angle, and the texts turned about each anchor.
-    groups = {}
-    for t, o, k, _ in pairs:
-        if o:
-            d = turn_of(t, o)
-            key = signed(d) if d is not None else None
-            groups.setdefault(key, [0, 0, 0])[k] += 1
-    parts = []
-    for key, counts in groups.items():
-        about = ", ".join("%d about the %s" % (n, ANCHORS[i]) for i, n in enumerate(counts) if n)
-        if key is None:
-            parts.append("of no length, so of no angle: " + about)
-        else:
-            way = (" (anticlockwise)" if key.startswith("+") else
-                   " (clockwise)" if key.startswith(MINUS) else "")
-            parts.append("%s%s: %s" % (key, way, about))
-    turn = "turned " + "; ".join(parts) if parts else "no text turned"
-    removed = [plural(len(inp["segments"]), "line segment", "line segments"),
-               plural(len(inp["curves"]), "curve", "curves"),
-               plural(len(inp["circles"]), "circle or arc", "circles and arcs"),
-               plural(len(inp["points"]), "point", "points"),
-               plural(held, "text held back", "texts held back")]
-    removed = [r for r in removed if not r.startswith("0 ")]
-    lines = ["%s \u2192 %s" % (in_name, out_name), turn,
-             "removed from the drawing: " + (", ".join(removed) if removed else "nothing")]
     return e, lines, width, height, shows
 
 
@@ -488,7 +498,8 @@ def legend(shows):
     if "turn" in shows:
         item = "orange: the turn, an arrow about the anchor from the text before to the text after"
         if "angle" in shows:
-            item += (", with its angle (+ anticlockwise, %s clockwise)" % MINUS
+            # No line breaks between a sign and its word.
+            item += (", with its angle (+\u00a0anticlockwise, %s\u00a0clockwise)" % MINUS
                      + (" where that covers no label or text" if "angle left out" in shows else ""))
         items.append(item)
     if "pick" in shows:
@@ -523,18 +534,19 @@ def picture(files):
     for e, lines, x, w, _ in panels:
         elements += e
         for i, line in enumerate(lines):
-            elements.append('<text class="caption" x="%.2f" y="%.2f" font-size="11" fill="#333" '
+            elements.append('<text class="caption" x="%.2f" y="%.2f" font-size="%g" fill="#333" '
                             'text-anchor="middle">%s</text>'
-                            % (x + w / 2, height + 14 + 14 * i, xml.sax.saxutils.escape(line)))
+                            % (x + w / 2, height + 14 + 14 * i, CAPTION_SIZE,
+                               xml.sax.saxutils.escape(line)))
     height += CAPTION + 14
     left = max(left, 560.0)
-    # The entries, as many to a line as fit the picture's width.
+    # The entries, as many words to a line as fit the picture's width.
     rows, row = [], ""
-    for item in legend(shows):
-        joined = row + "; " + item if row else item
+    for word in "; ".join(legend(shows)).split(" "):
+        joined = row + " " + word if row else word
         if row and ems(joined) * 10 > left - 20:
             rows.append(row)
-            joined = item
+            joined = word
         row = joined
     rows += [row] if row else []
     for i, line in enumerate(rows):
