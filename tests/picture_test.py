@@ -144,9 +144,10 @@ class Picture(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.tmp = tempfile.TemporaryDirectory()
+        cls.crowded = turned(cls.tmp.name, "crowded", CROWDED)
         cls.pictures = {
             "turn.svg": ET.parse(os.path.join(TOP, "docs", "turn.svg")).getroot(),
-            "crowded": turned(cls.tmp.name, "crowded", CROWDED)[0],
+            "crowded": cls.crowded[0],
             # Few enough texts that every anchor is marked and ringed.
             "crowded, every mark": turned(cls.tmp.name, "few", CROWDED[:9])[0],
         }
@@ -182,7 +183,7 @@ class Picture(unittest.TestCase):
                 found = boxes(root)
                 angles = [b for b in found if b[0] == "angle"]
                 self.assertTrue(angles, "no angle drawn at all")
-                for i, (_, label, corners) in enumerate(angles):
+                for _, label, corners in angles:
                     for kind, s, other in found:
                         if other is not corners and overlap(corners, other):
                             self.fail("%s covers %s %s" % (label, kind, s))
@@ -210,16 +211,15 @@ class Picture(unittest.TestCase):
                              ("middle", "+30\u00b0 (anticlockwise)"),
                              ("end", "\u221230\u00b0 (clockwise)")):
             self.assertIn("turned %s: 1 about the %s" % (sign, anchor), captions)
-        with tempfile.TemporaryDirectory() as tmp:
-            root, inp, out = turned(tmp, "crowded", CROWDED)
-            kept = [kept_anchor(b, a) for b, a in zip(records(inp), records(out))]
-            self.assertEqual(len(kept), len(CROWDED))
-            # The fixture's own doing: some texts turn each way.
-            self.assertTrue(0 < kept.count(2) < len(kept), kept)
-            caption = [" ".join(t.itertext()) for t in root.iter(SVG + "text")
-                       if t.get("class") == "caption"][1]
-            self.assertIn("\u221230\u00b0 (clockwise): %d about the end" % kept.count(2), caption)
-            self.assertIn("+30\u00b0 (anticlockwise): %d about the start" % kept.count(0), caption)
+        root, inp, out = self.crowded
+        kept = [kept_anchor(b, a) for b, a in zip(records(inp), records(out))]
+        self.assertEqual(len(kept), len(CROWDED))
+        # The fixture's own doing: some texts turn each way.
+        self.assertTrue(0 < kept.count(2) < len(kept), kept)
+        caption = [" ".join(t.itertext()) for t in root.iter(SVG + "text")
+                   if t.get("class") == "caption"][1]
+        self.assertIn("\u221230\u00b0 (clockwise): %d about the end" % kept.count(2), caption)
+        self.assertIn("+30\u00b0 (anticlockwise): %d about the start" % kept.count(0), caption)
 
     def test_legend_names_only_what_the_picture_shows(self):
         cases = (("turn.svg", ("cross: the pick", "ringed"), ("removes",)),
@@ -228,7 +228,8 @@ class Picture(unittest.TestCase):
                  ("crowded, every mark", ("ringed",), ("pick", "removes")))
         for name, shown, not_shown in cases:
             with self.subTest(name):
-                legend = " ".join("".join(t.itertext()) for t in self.pictures[name].iter(SVG + "text")
+                legend = " ".join("".join(t.itertext())
+                                  for t in self.pictures[name].iter(SVG + "text")
                                   if t.get("class") == "legend")
                 for words in shown:
                     self.assertIn(words, legend)
@@ -240,7 +241,8 @@ class Picture(unittest.TestCase):
             with self.subTest(name):
                 self.assertFalse([t for t in root.iter(SVG + "text") if t.get("textLength")])
                 lines = [((float(l.get("x1")), float(l.get("y1"))),
-                          (float(l.get("x2")), float(l.get("y2")))) for l in root.iter(SVG + "line")]
+                          (float(l.get("x2")), float(l.get("y2"))))
+                         for l in root.iter(SVG + "line")]
                 for t in root.iter(SVG + "text"):
                     if t.get("class") != "after":
                         continue
