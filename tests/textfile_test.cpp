@@ -22,7 +22,8 @@ Records records_of(const std::string& disk)
     const std::string path = (folder / "in.txt").string();
     EXPECT_TRUE(bytes::spill(path, disk));
     TextIn in;
-    EXPECT_TRUE(in.open(path.c_str()));
+    PlatWait wait;
+    EXPECT_TRUE(in.open(path.c_str(), wait));
     Records r;
     const char* rec;
     std::size_t len;
