@@ -69,6 +69,23 @@ void end_of_run_trace(unsigned int jd_xmax)
     }
 }
 
+// Standard output and error, checked once the run is over: a trace line or
+// a message that went nowhere is a failed write, and a run that lost one
+// never ends with 0. The files are left as the run left them; the other
+// stream says so where it still takes a line.
+int checked_streams(int status)
+{
+    const bool out_lost = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+    const bool err_lost = std::fflush(stderr) != 0 || std::ferror(stderr) != 0;
+    if (out_lost && !err_lost)
+        put(stderr, "Cannot write to standard output \n");
+    if (err_lost && !out_lost) {
+        put(stdout, "Cannot write to standard error \n");
+        std::fflush(stdout);
+    }
+    return (out_lost || err_lost) && status == 0 ? 1 : status;
+}
+
 // The files of one run: the exchange file read, the output written, and
 // the wait for files that other programs hold, which all the run's file
 // steps share.
@@ -152,5 +169,5 @@ int filter_main(int argc, char** argv)
     const int status = turn_files(files);
     run.fp = nullptr;
     run.fpw = nullptr;
-    return status;
+    return checked_streams(status);
 }
