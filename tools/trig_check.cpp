@@ -274,10 +274,10 @@ bool handed_on(int fn, double y, double x)
 }
 
 // tests/trig_handed_on.inc: for each function and domain, the first n
-// inputs of its stream that the fast path hands on, where the stream has
-// them within kDraws (about one in 50000 to 200000 has; the axis and the
-// any-finite domains of atan2, settled by atan2's front or far from the
-// table's ends, may have none).
+// distinct inputs of its stream that the fast path hands on, among its
+// first kDraws. Some one input in 40000 to 500000 is handed on; a domain of
+// few distinct inputs (sin's and cos's between) or one that atan2's front
+// mostly settles (its axis) may give fewer.
 int write_handed_on(long n)
 {
     constexpr long kDraws = 20000000;
