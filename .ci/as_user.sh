@@ -15,9 +15,19 @@ as_nobody() {
 cd "$copy"
 as_nobody cmake -S . -B build -G Ninja -DTEXTTURN_BENCH=OFF >/dev/null
 as_nobody cmake --build build --target e2e_tests textturn >/dev/null
-as_nobody ctest --test-dir build -R '^Fault\.' --output-on-failure -V >fault.log 2>&1 ||
+# The fault tests are every test of the end-to-end binary but its case runs,
+# whatever their fixture (Fault, FailedCall), by the names CTest gives them.
+faults=$(as_nobody build/tests/e2e_tests --gtest_list_tests --gtest_filter='-Cases/*:Built/*' |
+  awk '/^[^ ]/ && /\.$/ { suite = $1 } /^  / { print suite $1 }')
+selection="^($(sed 's/\./\\./g' <<<"$faults" | paste -sd '|'))\$"
+as_nobody ctest --test-dir build -R "$selection" --output-on-failure -V >fault.log 2>&1 ||
   { cat fault.log; exit 1; }
 grep -E '^[0-9]+/[0-9]+ Test' fault.log
+ran=$(grep -cE '^[0-9]+/[0-9]+ Test' fault.log || true)
+if [ "$ran" != "$(wc -l <<<"$faults")" ]; then
+  echo "of the fault tests $(paste -sd ' ' <<<"$faults") only $ran ran as an ordinary user" >&2
+  exit 1
+fi
 if grep -q 'Skipped\|\[  SKIPPED \]' fault.log; then
   echo "a fault test skipped as an ordinary user" >&2
   exit 1

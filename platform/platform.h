@@ -6,6 +6,13 @@
 #include <cstddef>
 #include <cstdio>
 
+// What a run has waited for files that other programs held, on Windows:
+// every file step of one run draws on the same budget. The caller keeps one
+// for the run and hands it to each step; elsewhere nothing waits.
+struct PlatWait {
+    unsigned int waited_ms = 0;
+};
+
 // One record of the exchange format: at most 254 bytes, ending in LF unless
 // the line was longer or the file ended without one.
 constexpr std::size_t kRecordMax = 254;
@@ -20,7 +27,7 @@ class TextIn {
     ~TextIn() { close(); }
 
     // Opens `name` for reading; false when it can't be opened or is a directory.
-    bool open(const char* name);
+    bool open(const char* name, PlatWait& wait);
     // Next record, valid until the next call; false at the end or on a read error.
     bool next(const char*& rec, std::size_t& len);
     bool rewind();
@@ -51,7 +58,7 @@ class TextOut {
     ~TextOut() { close(); }
 
     // Creates or empties `name`.
-    bool open(const char* name);
+    bool open(const char* name, PlatWait& wait);
     void write(const char* p, std::size_t n);
     // True when the last byte written was not a line feed.
     bool line_open() const { return line_open_; }
@@ -70,9 +77,10 @@ class TextOut {
 };
 
 // The name under which `name` exists in the working directory: `name` itself
-// when it exists as written, otherwise the first entry equal to it ignoring
-// ASCII case, otherwise `name`. `out` holds at least 256 bytes.
+// when it exists as written, otherwise, of the entries equal to it ignoring
+// ASCII case, the smallest by byte value (the same in any order of the
+// directory), otherwise `name`. `out` holds at least 256 bytes.
 const char* plat_find(const char* name, char* out);
 
 // Renames `from` to `to`; an existing `to` is replaced in the same step.
-bool plat_replace(const char* from, const char* to);
+bool plat_replace(const char* from, const char* to, PlatWait& wait);

@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-std::FILE* os_open(const char* name, const char* mode)
+std::FILE* os_open(const char* name, const char* mode, PlatWait&)
 {
     std::FILE* f = std::fopen(name, mode);
     if (f == nullptr)
@@ -73,7 +73,7 @@ const char* plat_find(const char* name, char* out)
     return found ? out : name;
 }
 
-bool plat_replace(const char* from, const char* to)
+bool plat_replace(const char* from, const char* to, PlatWait&)
 {
     return std::rename(from, to) == 0;
 }

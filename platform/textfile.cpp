@@ -6,10 +6,10 @@
 
 #include <cstring>
 
-bool TextIn::open(const char* name)
+bool TextIn::open(const char* name, PlatWait& wait)
 {
     close();
-    file_ = os_open(name, "rb");
+    file_ = os_open(name, "rb", wait);
     pos_ = end_ = 0;
     eof_ = error_ = false;
     return file_ != nullptr;
@@ -92,10 +92,10 @@ bool TextIn::next(const char*& rec, std::size_t& len)
     return true;
 }
 
-bool TextOut::open(const char* name)
+bool TextOut::open(const char* name, PlatWait& wait)
 {
     close();
-    file_ = os_open(name, "wb");
+    file_ = os_open(name, "wb", wait);
     used_ = 0;
     error_ = false;
     line_open_ = false;

@@ -25,15 +25,14 @@
 
 namespace {
 
-// About two seconds in all for the whole run, shared by its steps, in
-// pauses that grow from 10 ms to 250 ms within a step: a scanner's look at a
-// file ends within the first few, and a lock that outlasts them all is not
-// brief. A file held for good costs the user the two seconds once, however
-// many steps it stops.
+// About two seconds in all for the whole run, shared by its steps through
+// the run's PlatWait, in pauses that grow from 10 ms to 250 ms within a
+// step: a scanner's look at a file ends within the first few, and a lock
+// that outlasts them all is not brief. A file held for good costs the user
+// the two seconds once, however many steps it stops.
 constexpr DWORD kFirstPauseMs = 10;
 constexpr DWORD kLongestPauseMs = 250;
 constexpr DWORD kWaitMs = 2000;
-DWORD waited = 0;
 
 // A folder, and a file with the read-only attribute, are refused with the
 // same "access denied" as a file that another program holds, but no wait
@@ -62,19 +61,19 @@ bool may_clear(DWORD error, const char* a, const char* b)
 }
 
 // Runs `step` until it succeeds, fails for good, or the run's wait is spent.
-template <class Step> bool with_wait(Step step, const char* a, const char* b)
+template <class Step> bool with_wait(Step step, const char* a, const char* b, PlatWait& wait)
 {
     DWORD pause = kFirstPauseMs;
     for (;;) {
         if (step())
             return true;
         DWORD error = GetLastError();
-        if (!may_clear(error, a, b) || waited >= kWaitMs)
+        if (!may_clear(error, a, b) || wait.waited_ms >= kWaitMs)
             break;
-        if (pause > kWaitMs - waited)
-            pause = kWaitMs - waited;
+        if (pause > kWaitMs - wait.waited_ms)
+            pause = kWaitMs - wait.waited_ms;
         Sleep(pause);
-        waited += pause;
+        wait.waited_ms += pause;
         pause = pause * 2 < kLongestPauseMs ? pause * 2 : kLongestPauseMs;
     }
     return false;
@@ -119,7 +118,7 @@ HANDLE create_plain(const char* name, DWORD share)
 
 } // namespace
 
-std::FILE* os_open(const char* name, const char* mode)
+std::FILE* os_open(const char* name, const char* mode, PlatWait& wait)
 {
     const bool reading = mode[0] == 'r';
     HANDLE h = INVALID_HANDLE_VALUE;
@@ -133,7 +132,7 @@ std::FILE* os_open(const char* name, const char* mode)
                     : create_plain(name, share);
         return h != INVALID_HANDLE_VALUE;
     };
-    if (!with_wait(open, name, nullptr))
+    if (!with_wait(open, name, nullptr, wait))
         return nullptr;
     int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h),
                              (reading ? _O_RDONLY : _O_WRONLY) | _O_BINARY);
@@ -164,10 +163,10 @@ const char* plat_find(const char* name, char*)
     return name;
 }
 
-bool plat_replace(const char* from, const char* to)
+bool plat_replace(const char* from, const char* to, PlatWait& wait)
 {
     auto move = [&] {
         return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
     };
-    return with_wait(move, from, to);
+    return with_wait(move, from, to, wait);
 }

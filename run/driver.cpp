@@ -69,27 +69,46 @@ void end_of_run_trace(unsigned int jd_xmax)
     }
 }
 
-} // namespace
-
-int filter_main(int argc, char** argv)
+// Standard output and error, checked once the run is over: a trace line or
+// a message that went nowhere is a failed write, and a run that lost one
+// never ends with 0. The files are left as the run left them; the other
+// stream says so where it still takes a line.
+int checked_streams(int status)
 {
-    for (int i = 1; i < argc; ++i)
-        if (argv[i][0] == '-' || argv[i][0] == '/')
-            opt(argv[i]);
-    if (run.isTest == 2)
-        put(stdout, "\n\n#### debug #### Cmd-Option read\n");
+    const bool out_lost = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+    const bool err_lost = std::fflush(stderr) != 0 || std::ferror(stderr) != 0;
+    if (out_lost && !err_lost)
+        put(stderr, "Cannot write to standard output \n");
+    if (err_lost && !out_lost) {
+        put(stdout, "Cannot write to standard error \n");
+        std::fflush(stdout);
+    }
+    return (out_lost || err_lost) && status == 0 ? 1 : status;
+}
 
+// The files of one run: the exchange file read, the output written, and
+// the wait for files that other programs hold, which all the run's file
+// steps share.
+struct Files {
+    TextIn in;
+    TextOut out;
+    PlatWait wait;
+};
+
+// The run from the take-over to the hand-back; the exit status.
+int turn_files(Files& f)
+{
     // One rename takes the host's file over under the upper-case name; when
     // it fails the file keeps its name and is found by its spelling.
     char spelt[256];
-    plat_replace(plat_find(kHostName, spelt), kExchange);
+    plat_replace(plat_find(kHostName, spelt), kExchange, f.wait);
     const char* exchange = plat_find(kExchange, spelt);
 
-    static TextIn in;
-    static TextOut out;
-    if (!in.open(exchange))
+    TextIn& in = f.in;
+    TextOut& out = f.out;
+    if (!in.open(exchange, f.wait))
         return cannot_open(kExchange, -1);
-    if (!out.open(kScratch))
+    if (!out.open(kScratch, f.wait))
         return cannot_open(kScratch, -1);
     run.fp = &in;
     run.fpw = &out;
@@ -112,12 +131,12 @@ int filter_main(int argc, char** argv)
     const char* rec;
     std::size_t len;
     if (run.isTest == 0 && in.next(rec, len)) {
-        if (!out.open(kScratch))
+        if (!out.open(kScratch, f.wait))
             return cannot_open(kScratch, -1);
         return over_limit(out);
     }
     if (in.failed()) {
-        out.open(kScratch); // as empty as a counting read would have left it
+        out.open(kScratch, f.wait); // as empty as a counting read would have left it
         return cannot_read(kExchange);
     }
     // A last line without a line feed must not run into what follows.
@@ -129,7 +148,26 @@ int filter_main(int argc, char** argv)
     if (!out.close())
         return cannot_write(kScratch);
 
-    if (run.isTest == 0 && !plat_replace(kScratch, exchange))
+    if (run.isTest == 0 && !plat_replace(kScratch, exchange, f.wait))
         return cannot_open(kExchange, -1);
     return 0;
+}
+
+} // namespace
+
+int filter_main(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (argv[i][0] == '-' || argv[i][0] == '/')
+            opt(argv[i]);
+    if (run.isTest == 2)
+        put(stdout, "\n\n#### debug #### Cmd-Option read\n");
+
+    // The files last as long as this run; the run state points at them only
+    // while they do.
+    Files files;
+    const int status = turn_files(files);
+    run.fp = nullptr;
+    run.fpw = nullptr;
+    return checked_streams(status);
 }

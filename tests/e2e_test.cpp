@@ -74,6 +74,9 @@ struct Case {
     std::string out_stdout;
     std::string out_stderr;
     int status = 0;
+    // Standard output or error on a device that takes no byte (/dev/full).
+    bool stdout_full = false;
+    bool stderr_full = false;
 };
 
 // A case by its name, read or built when its test runs, so that listing
@@ -244,6 +247,68 @@ std::vector<CaseRef> built_cases()
                      c.pinned["output"] = file(crlf(std::string("# kept\n") + kMarksBlock));
                      return c;
                  }});
+    // A trace line or a message that went nowhere fails the run, at its end,
+    // the files left as the run would leave them: a dry run keeps the
+    // output, a run at level 0 hands it back. The other stream says so.
+    // (A trace on a full device ended with 0.)
+    struct Lost {
+        const char* name;
+        std::vector<std::string> args;
+        int lines;
+        bool out, err;
+        const char* kind;
+        const char* message_out;
+        const char* message_err;
+        int status;
+    };
+    const Lost lost[] = {
+        // The option echo and the end-of-run lines, lost at the last flush.
+        {"trace_to_a_full_device",
+         {"/t3"},
+         1,
+         true,
+         false,
+         "kept",
+         "",
+         "Cannot write to standard output \n",
+         1},
+        // Every record traced: the trace fills the stream's buffer and a write
+        // fails while the records are read.
+        {"long_trace_to_a_full_device",
+         {"/t5"},
+         300,
+         true,
+         false,
+         "kept",
+         "",
+         "Cannot write to standard output \n",
+         1},
+        {"message_to_a_full_device",
+         {"/q"},
+         1,
+         false,
+         true,
+         "handed_back",
+         "Cannot write to standard error \n",
+         "",
+         1},
+        {"both_streams_to_a_full_device", {"/t3", "/q"}, 1, true, true, "kept", "", "", 1},
+        // At level 0 nothing is written there, and nothing is lost.
+        {"nothing_to_a_full_device", {}, 1, true, false, "handed_back", "", "", 0},
+    };
+    for (const Lost& l : lost)
+        v.push_back({l.name, [l] {
+                         const std::string kept = repeat("# kept\n", l.lines);
+                         Case c = built(l.name, crlf(kept), l.kind);
+                         c.args = l.args;
+                         c.stdout_full = l.out;
+                         c.stderr_full = l.err;
+                         c.pinned["output"] = file(crlf(kept + kMarksBlock));
+                         c.out_stdout = l.message_out;
+                         c.out_stderr = l.message_err;
+                         c.status = l.status;
+                         return c;
+                     }});
     // The Windows package's trial folder: its selection comes back as its
     // expected file, which refresh_cases makes anew.
     v.push_back({"trial_folder", [] {
@@ -314,7 +379,10 @@ std::vector<std::string> command_line(const std::vector<std::string>& args)
     return argv_s;
 }
 
-Result run_in(const fs::path& dir, const std::vector<std::string>& args)
+// Runs the program in dir; standard output or error, when asked, on a
+// device that takes no byte.
+Result run_in(const fs::path& dir, const std::vector<std::string>& args, bool out_full = false,
+              bool err_full = false)
 {
     std::vector<std::string> argv_s = command_line(args);
     std::vector<char*> argv;
@@ -328,8 +396,8 @@ Result run_in(const fs::path& dir, const std::vector<std::string>& args)
     if (pid == 0) {
         if (chdir(dir.c_str()) != 0)
             _exit(120);
-        FILE* o = std::freopen(out.c_str(), "wb", stdout);
-        FILE* e = std::freopen(err.c_str(), "wb", stderr);
+        FILE* o = std::freopen(out_full ? "/dev/full" : out.c_str(), "wb", stdout);
+        FILE* e = std::freopen(err_full ? "/dev/full" : err.c_str(), "wb", stderr);
         FILE* i = std::freopen("/dev/null", "rb", stdin);
         if (o == nullptr || e == nullptr || i == nullptr)
             _exit(121);
@@ -339,7 +407,8 @@ Result run_in(const fs::path& dir, const std::vector<std::string>& args)
     int ws = 0;
     while (waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
     }
-    return {WIFEXITED(ws) ? WEXITSTATUS(ws) : 1000 + WTERMSIG(ws), slurp(out), slurp(err)};
+    return {WIFEXITED(ws) ? WEXITSTATUS(ws) : 1000 + WTERMSIG(ws), out_full ? "" : slurp(out),
+            err_full ? "" : slurp(err)};
 }
 
 // Shows bytes so that a CR, a NUL or a Shift-JIS byte can be seen.
@@ -525,7 +594,7 @@ TEST_P(EndToEnd, LeavesExactlyTheExpectedBytes)
     fs::create_directories(work);
     write_tree(work, c.in);
 
-    Result r = run_in(work, c.args);
+    Result r = run_in(work, c.args, c.stdout_full, c.stderr_full);
     Tree got = read_tree(work);
     if (!env_or("TEXTTURN_REFRESH", "").empty() && !c.remake.empty()) {
         const std::string name = run_files::name_of(c.kind, "output");

@@ -169,7 +169,8 @@ TEST(Reader, StopsAtItsLimit)
     const std::string path = (folder / "in.txt").string();
     support::spill(path, crlf("lc1\nlc2\nlc3\n"));
     TextIn in;
-    ASSERT_TRUE(in.open(path.c_str()));
+    PlatWait wait;
+    ASSERT_TRUE(in.open(path.c_str(), wait));
     run.fp = &in;
     JW_PATTERN(3, 2, CHR_PRO);
     EXPECT_EQ(out.output(), crlf("lc1\nlc2\n"));

@@ -155,6 +155,17 @@ const ExtractCase kExtracts[] = {
     {"ends_by_itself_on_a_lead_byte", std::string(230, 'A') + "\x82\r\n",
      std::string(230, 'A') + "\x82"},
     {"short_text_ends_on_a_lead_byte", "AB\x82\n", "AB\x82"},
+    // Each edge of the lead-byte ranges 0x81-0x9F and 0xE0-0xFC as the
+    // 231st byte, a second byte after it: a lead byte is cut off with it, any
+    // other byte stays. (0x9F taken for a single byte passed every test.)
+    {"byte_80_at_231_stays", std::string(230, 'A') + "\x80\x40\n", std::string(230, 'A') + "\x80"},
+    {"lead_81_at_231_is_cut_off", std::string(230, 'A') + "\x81\x40\n", std::string(230, 'A')},
+    {"lead_9f_at_231_is_cut_off", std::string(230, 'A') + "\x9f\x40\n", std::string(230, 'A')},
+    {"byte_a0_at_231_stays", std::string(230, 'A') + "\xa0\x40\n", std::string(230, 'A') + "\xa0"},
+    {"kana_df_at_231_stays", std::string(230, 'A') + "\xdf\x40\n", std::string(230, 'A') + "\xdf"},
+    {"lead_e0_at_231_is_cut_off", std::string(230, 'A') + "\xe0\x40\n", std::string(230, 'A')},
+    {"lead_fc_at_231_is_cut_off", std::string(230, 'A') + "\xfc\x40\n", std::string(230, 'A')},
+    {"byte_fd_at_231_stays", std::string(230, 'A') + "\xfd\x40\n", std::string(230, 'A') + "\xfd"},
 };
 
 class Extract : public ::testing::TestWithParam<ExtractCase> {};

@@ -32,7 +32,7 @@ class Output {
     {
         run = RunState{};
         run.isTest = trace;
-        EXPECT_TRUE(out_.open(path_.c_str()));
+        EXPECT_TRUE(out_.open(path_.c_str(), wait_));
         run.fpw = &out_;
     }
     std::string output()
@@ -44,6 +44,7 @@ class Output {
   private:
     TestFolder folder_;
     std::string path_;
+    PlatWait wait_;
     TextOut out_;
 };
 
@@ -55,7 +56,8 @@ inline void feed(const std::string& lf)
     const std::string path = (folder / "in.txt").string();
     spill(path, crlf(lf));
     TextIn in;
-    EXPECT_TRUE(in.open(path.c_str()));
+    PlatWait wait;
+    EXPECT_TRUE(in.open(path.c_str(), wait));
     run.fp = &in;
     JW_PATTERN(0, kLineLimit, CHR_PRO);
     run.fp = nullptr;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,7 +24,8 @@ Records records_of(const std::string& disk)
     const std::string path = (folder / "in.txt").string();
     EXPECT_TRUE(bytes::spill(path, disk));
     TextIn in;
-    EXPECT_TRUE(in.open(path.c_str()));
+    PlatWait wait;
+    EXPECT_TRUE(in.open(path.c_str(), wait));
     Records r;
     const char* rec;
     std::size_t len;
@@ -130,6 +133,30 @@ TEST(Splitter, ReadsOnWhereALineMeetsTheEndOfARead)
                 ASSERT_EQ(records_of(disk), model_of(disk))
                     << n << " bytes " << before_end << " before the end of the first read";
             }
+}
+
+// Of several spellings of a name, the one taken is the smallest by byte
+// value, in whichever order the directory lists them. (The header said the
+// first entry.)
+TEST(PlatFind, TakesTheSmallestOfSeveralSpellings)
+{
+    const std::vector<std::string> spellings = {"jWC_temp.TXT", "jwc_TEMP.txt", "Jwc_Temp.txt",
+                                                "JWc_temp.txt", "jwC_Temp.Txt", "jwc_temP.TXT"};
+    for (bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "made last to first" : "made first to last");
+        TestFolder folder;
+        std::vector<std::string> made = spellings;
+        if (reversed)
+            std::reverse(made.begin(), made.end());
+        for (const std::string& name : made)
+            ASSERT_TRUE(bytes::spill(folder / name, name));
+        const std::filesystem::path back = std::filesystem::current_path();
+        std::filesystem::current_path(folder.path());
+        char out[256];
+        const std::string found = plat_find("jwc_temp.txt", out);
+        std::filesystem::current_path(back);
+        EXPECT_EQ(found, "JWc_temp.txt");
+    }
 }
 
 } // namespace

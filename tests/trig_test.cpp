@@ -1,6 +1,7 @@
-// The rotation's own sin, cos and atan2: the corners of their domains, and
-// a sample of the inputs a drawing gives them, with their correctly rounded
-// results stored once (tools/trig_check --sample), so that no C library's
+// The rotation's own sin, cos and atan2: the corners of their domains, a
+// sample of the inputs a drawing gives them and inputs that the fast path
+// hands on to the exact path, with their correctly rounded results stored
+// once (tools/trig_check --sample, --handed-on), so that no C library's
 // functions are taken for the truth.
 #include "tests/bytes.h"
 #include "trig/probe.h"
@@ -207,6 +208,37 @@ TEST(TrigSample, GivesTheStoredCorrectlyRoundedBits)
             EXPECT_BITS(trig::atan2_exact(y, x), want);
             continue;
         }
+        double s, co;
+        trig::sin_cos(y, s, co);
+        EXPECT_BITS(c.fn == 0 ? s : co, want);
+        trig::sin_cos_exact(y, s, co);
+        EXPECT_BITS(c.fn == 0 ? s : co, want);
+    }
+}
+
+// Inputs that the fast path hands on to the exact path, found in the same
+// domains (tools/trig_check --handed-on): the sample above settles every
+// one of its inputs on the fast path, so without these an error in the exact
+// path as the entry points reach it, or in the hand-over, passed every test.
+const Stored kHandedOn[] = {
+#include "tests/trig_handed_on.inc"
+};
+
+TEST(TrigHandedOn, ReachTheExactPathThroughTheEntryPoints)
+{
+    for (const Stored& c : kHandedOn) {
+        const double y = from_bits(c.y), x = from_bits(c.x), want = from_bits(c.want);
+        SCOPED_TRACE(std::string(kFnName[c.fn]) + "(" + shown(y) + ", " + shown(x) + ")");
+        trig::Fast f, g;
+        if (c.fn == 2) {
+            EXPECT_TRUE(trig::atan2_fast(y, x, f) && !f.settled)
+                << "the fast path settles it: it no longer reaches the exact path";
+            EXPECT_BITS(trig::atan2(y, x), want);
+            EXPECT_BITS(trig::atan2_exact(y, x), want);
+            continue;
+        }
+        EXPECT_TRUE(trig::sin_cos_fast(y, f, g) && !(c.fn == 0 ? f : g).settled)
+            << "the fast path settles it: it no longer reaches the exact path";
         double s, co;
         trig::sin_cos(y, s, co);
         EXPECT_BITS(c.fn == 0 ? s : co, want);

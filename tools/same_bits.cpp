@@ -61,8 +61,9 @@ double seventeen_digits(Rng& r, char* text)
 std::uint64_t turns(long count)
 {
     const char* path = "same_bits.tmp";
+    PlatWait wait;
     TextOut out;
-    if (!out.open(path)) {
+    if (!out.open(path, wait)) {
         std::fprintf(stderr, "cannot write %s\n", path);
         std::exit(2);
     }
@@ -91,7 +92,7 @@ std::uint64_t turns(long count)
     Hash h;
     const char* rec;
     std::size_t len;
-    if (in.open(path))
+    if (in.open(path, wait))
         while (in.next(rec, len))
             h.add(rec, len);
     in.close();
