@@ -388,12 +388,15 @@ changed=$work/changed
 git -C "$top" worktree add --detach "$changed" HEAD >/dev/null 2>&1
 printf 'A change not committed.\n' >>"$changed/CHANGELOG.md"
 package_in "$work/build-changed" "" "" "$changed"
-[ "$(tr -d '\r' <"$work/build-changed/unzipped/$package/COMMIT.txt")" = \
-    $'\xef\xbb\xbf'"textturn $version, built from commit $commit with uncommitted changes" ]
+said=$(tr -d '\r' <"$work/build-changed/unzipped/$package/COMMIT.txt")
+[ "$said" = $'\xef\xbb\xbf'"textturn $version, built from commit $commit with uncommitted changes" ] ||
+    { echo "COMMIT.txt does not say so: $said" >&2; exit 1; }
 x86_64-w64-mingw32-windres -i "$work/build-changed/unzipped/$package/textturn.exe" -O rc |
-    grep -qF '"Comments", "Built from commit '"$commit"' with uncommitted changes"'
-tail -n 1 "$work/build-changed.log" | grep -q "^WARNING: .*: UNSIGNED, built from commit $commit with uncommitted changes: no release" ||
-    { echo "the zip target's last line does not warn: $(tail -n 1 "$work/build-changed.log")" >&2; exit 1; }
+    grep -qF '"Comments", "Built from commit '"$commit"' with uncommitted changes"' ||
+    { echo "the version resource does not say so" >&2; exit 1; }
+said=$(tail -n 1 "$work/build-changed.log")
+grep -q "^WARNING: .*: UNSIGNED, built from commit $commit with uncommitted changes: no release" \
+    <<<"$said" || { echo "the zip target's last line does not warn: $said" >&2; exit 1; }
 echo "COMMIT.txt, the version resource and the zip target's last line say so"
 
 echo "== a second person confirms each release from the source"
