@@ -6,23 +6,19 @@
 # in the form sha256sum -c reads.
 #   cmake --build build-windows --target zip
 set(textturn_zip_name textturn-${PROJECT_VERSION}-windows-x64)
-# A configure of this folder, which may fail below, first takes away the zip
-# of an earlier packaging: no zip is left beside a failure.
-# (A folder in the zip's place is what a failed signing leaves to stop CPack.)
-file(GLOB_RECURSE textturn_old_zips LIST_DIRECTORIES true ${CMAKE_BINARY_DIR}/_CPack_Packages/*.zip
-     ${CMAKE_BINARY_DIR}/_CPack_Packages/*.zip.sha256)
-file(REMOVE_RECURSE ${textturn_old_zips} ${CMAKE_BINARY_DIR}/${textturn_zip_name}.zip
-     ${CMAKE_BINARY_DIR}/${textturn_zip_name}.zip.sha256)
-
-# The signing options this build knows; a misspelt one fails here rather
-# than give an unsigned zip without a word.
+# The signing options this build knows, spelt so. Any other name that reads
+# as one (misspelt, in lower case, without the project's prefix or with
+# another) fails here rather than give an unsigned zip without a word.
+set(textturn_sign_options TEXTTURN_SIGN_PKCS12 TEXTTURN_SIGN_PASSWORD_FILE
+    TEXTTURN_SIGN_TIMESTAMP_URL)
 get_cmake_property(textturn_cached CACHE_VARIABLES)
 foreach(name IN LISTS textturn_cached)
-  if(name MATCHES "^TEXTTURN_SIGN_" AND NOT name MATCHES
-     "^TEXTTURN_SIGN_(PKCS12|PASSWORD_FILE|TIMESTAMP_URL)$")
+  string(TOUPPER "${name}" upper)
+  if(upper MATCHES "(^|_)SIGN(ING|ED)?(_|$)|PKCS|PASSWORD|TIMESTAMP" AND NOT name IN_LIST
+     textturn_sign_options)
     message(FATAL_ERROR "${name} is no option of this build; signing takes TEXTTURN_SIGN_PKCS12, "
-                        "TEXTTURN_SIGN_PASSWORD_FILE and TEXTTURN_SIGN_TIMESTAMP_URL. Remove it "
-                        "with -U${name}.")
+                        "TEXTTURN_SIGN_PASSWORD_FILE and TEXTTURN_SIGN_TIMESTAMP_URL, spelt so. "
+                        "Remove it with -U${name}.")
   endif()
 endforeach()
 
@@ -40,10 +36,8 @@ textturn_text(docs/USAGE-windows.txt USAGE.txt)
 textturn_text(docs/USAGE-windows-ja.txt USAGE-ja.txt)
 textturn_text(LICENSE LICENSE.txt)
 textturn_text(CHANGELOG.md CHANGELOG.txt)
-# The commit the package was built from, also in the .exe's version resource.
-file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/package/COMMIT.txt
-     CONTENT "${textturn_bom}textturn ${PROJECT_VERSION}, built from commit ${TEXTTURN_COMMIT}\n"
-     NEWLINE_STYLE CRLF)
+# The commit the package was built from, also in the .exe's version
+# resource, written at every build (cmake/commit.cmake).
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/package/COMMIT.txt DESTINATION .)
 # The picture of three turns, for any browser.
 install(FILES docs/turn.svg DESTINATION .)
@@ -86,9 +80,10 @@ if(TEXTTURN_SIGN_PKCS12 AND TEXTTURN_SIGN_PASSWORD_FILE)
   if(NOT TEXTTURN_SIGN_TIMESTAMP_URL)
     set(stamp_note " without a time stamp: the signature stops verifying when the certificate expires")
   endif()
+  textturn_signer_name(${TEXTTURN_OPENSSL} ${CMAKE_CURRENT_BINARY_DIR}/signer.pem signer)
   # Loud, for the cache keeps these options for every later configure of
   # this folder: an unsigned build takes a folder of its own.
-  message(WARNING "textturn.exe in the zip will be SIGNED with ${TEXTTURN_SIGN_PKCS12}"
+  message(WARNING "textturn.exe in the zip will be SIGNED by ${signer} with ${TEXTTURN_SIGN_PKCS12}"
                   "${stamp_note}. The cache of ${CMAKE_BINARY_DIR} keeps signing; build unsigned "
                   "in another folder.")
 elseif(TEXTTURN_SIGN_PKCS12 OR TEXTTURN_SIGN_PASSWORD_FILE)
@@ -112,6 +107,25 @@ else()
     if(NOT no_history AND commit_time MATCHES "^[0-9]+$")
       set(textturn_epoch ${commit_time})
     endif()
+    # A configure follows every commit, so that the time stays the last
+    # commit's: HEAD, and the branch it names, in the files git names for
+    # them (a worktree keeps its HEAD apart).
+    execute_process(COMMAND ${GIT_EXECUTABLE} symbolic-ref -q HEAD
+      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE branch
+      OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    set(git_names --git-path HEAD)
+    if(branch)
+      list(APPEND git_names --git-path ${branch})
+    endif()
+    execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --path-format=absolute ${git_names}
+      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE git_files
+      OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    string(REPLACE "\n" ";" git_files "${git_files}")
+    foreach(file IN LISTS git_files)
+      if(EXISTS ${file})
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+      endif()
+    endforeach()
   endif()
 endif()
 # The zip's bytes are those of the Python 3 and the zlib of the release
@@ -129,9 +143,11 @@ set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/release_zip.cmake)
 include(CPack)
 
 # cmake --build build-windows --target zip: the zip and its checksum, or, when
-# the packaging fails, neither.
+# the packaging fails, neither; its last line says whether the zip is signed,
+# by whom, and what it was built from.
 add_custom_target(zip
   COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DNAME=${textturn_zip_name}
-    -DCPACK=${CMAKE_CPACK_COMMAND} -P ${PROJECT_SOURCE_DIR}/cmake/package_zip.cmake
+    -DCPACK=${CMAKE_CPACK_COMMAND} -DSTAGE=${CMAKE_BINARY_DIR}/_CPack_Packages/${CPACK_SYSTEM_NAME}/ZIP
+    -P ${PROJECT_SOURCE_DIR}/cmake/package_zip.cmake
   DEPENDS textturn
   USES_TERMINAL)

@@ -2,11 +2,14 @@
 # an earlier packaging, so that a packaging that fails leaves none; strips
 # the staged textturn.exe with no time in its header (SOURCE_DATE_EPOCH=0
 # makes strip write 0), then signs that stripped copy when a certificate is
-# given; a strip after the signature would drop it without a word.
+# given; a strip after the signature would drop it without a word. Who
+# signed goes to signer.txt beside the staged folder, for the zip target's
+# last line.
+set(signer_record ${CPACK_TOPLEVEL_DIRECTORY}/signer.txt)
 file(REMOVE_RECURSE ${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.zip
      ${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.zip.sha256
      ${CPACK_TOPLEVEL_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.zip
-     ${CPACK_TOPLEVEL_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.zip.sha256)
+     ${CPACK_TOPLEVEL_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.zip.sha256 ${signer_record})
 set(exe ${CPACK_TEMPORARY_DIRECTORY}/textturn.exe)
 # A failure here leaves no zip anywhere in the build folder, whichever
 # target (zip, or CPack's own package) started the packaging. CPack goes on
@@ -52,4 +55,6 @@ if(failed)
   fail("signing: osslsigncode failed: ${out}${why}")
 endif()
 file(RENAME ${exe}.signed ${exe})
-message(STATUS "signed ${exe}")
+textturn_signer_name(${CPACK_TEXTTURN_OPENSSL} ${CPACK_TOPLEVEL_DIRECTORY}/certificate.pem signer)
+file(WRITE ${signer_record} "${signer}")
+message(STATUS "signed ${exe} by ${signer}")

@@ -42,3 +42,17 @@ function(textturn_check_signer pkcs12 password_file openssl certificate_out)
     textturn_signing_failed("signing: the certificate in ${pkcs12} is not yet valid (from ${start})")
   endif()
 endfunction()
+
+# Who signs: the subject of the certificate in CERTIFICATE (PEM) and its
+# SHA-256 fingerprint, as tools/confirm_release.sh prints them and takes the
+# fingerprint with --signer.
+#   textturn_signer_name(OPENSSL CERTIFICATE OUT_VAR)
+function(textturn_signer_name openssl certificate out)
+  execute_process(COMMAND ${openssl} x509 -in ${certificate} -noout -subject
+    OUTPUT_VARIABLE subject OUTPUT_STRIP_TRAILING_WHITESPACE)
+  execute_process(COMMAND ${openssl} x509 -in ${certificate} -noout -fingerprint -sha256
+    OUTPUT_VARIABLE fingerprint OUTPUT_STRIP_TRAILING_WHITESPACE)
+  string(REGEX REPLACE "^subject=" "" subject "${subject}")
+  string(REGEX REPLACE "^.*=" "" fingerprint "${fingerprint}")
+  set(${out} "${subject} (SHA-256 ${fingerprint})" PARENT_SCOPE)
+endfunction()

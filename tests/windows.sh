@@ -2,8 +2,11 @@
 # The Windows build on trial under Wine: cross-builds textturn.exe with
 # MinGW-w64 and packs the zip; runs the end-to-end cases against the .exe out
 # of that zip, through the Linux-built e2e_tests and the same case files as
-# the Linux run; compares the numbers of both builds; and shows the exit
-# status -1 as a Windows caller sees it.
+# the Linux run; compares the numbers of both builds; shows the exit status
+# -1 as a Windows caller sees it; and tries the release: the same bytes from
+# every build, signing and its refusals, what a zip says it was built from,
+# and tools/confirm_release.sh, which must refuse each way a published zip
+# can differ from the release.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -49,8 +52,11 @@ for t in CHANGELOG.txt COMMIT.txt LICENSE.txt USAGE-ja.txt USAGE.txt; do
         { echo "$t: does not name version $version" >&2; exit 1; }
 done
 grep -q CHANGELOG.txt "$dir/USAGE.txt" && grep -q CHANGELOG.txt "$dir/USAGE-ja.txt"
+# The commit it names, and whether the checkout had changes it left out.
 commit=$(git -C "$top" rev-parse HEAD)
-grep -q "built from commit $commit" "$dir/COMMIT.txt"
+changes=$(git -C "$top" status --porcelain)
+built_from=$commit${changes:+ with uncommitted changes}
+[ "$(tr -d '\r' <"$dir/COMMIT.txt")" = $'\xef\xbb\xbf'"textturn $version, built from commit $built_from" ]
 grep -q turn.svg "$dir/USAGE.txt" && grep -q turn.svg "$dir/USAGE-ja.txt"
 
 echo "== the version resource and the manifest of textturn.exe"
@@ -62,7 +68,7 @@ for want in "FILEVERSION $major, $minor, $patch, 0" "PRODUCTVERSION $major, $min
     'RT_MANIFEST' 'requestedExecutionLevel level=""asInvoker""' \
     'supportedOS Id=""{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}""' \
     'longPathAware xmlns=""http://schemas.microsoft.com/SMI/2016/WindowsSettings"">true<' \
-    'name=""textturn"" version=""'"$version"'.0""' '"Comments", "Built from commit '"$commit"'"'; do
+    'name=""textturn"" version=""'"$version"'.0""' '"Comments", "Built from commit '"$built_from"'"'; do
     grep -qF "$want" <<<"$rc" || { echo "textturn.exe lacks: $want" >&2; exit 1; }
 done
 echo "version $version, run as invoker, Windows 10 and 11, long paths"
@@ -224,19 +230,24 @@ for share in read none; do
 done
 
 echo "== the same bytes from every clean build, and a signed .exe"
-# Build B in another folder on another file system, at least 2 s after A,
-# with SOURCE_DATE_EPOCH set to the last commit's time.
+# package_in DIR ARGS [EPOCH [SOURCE]]: the zip of SOURCE (this checkout
+# unless given) configured with ARGS, built in DIR and unpacked in
+# DIR/unzipped; the log in DIR.log ends with the zip target's last line.
 package_in() {
+    local source=${4:-$top}
     rm -rf "$1"
-    env ${3:+SOURCE_DATE_EPOCH=$3} cmake -S "$top" -B "$1" -G Ninja \
-        -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" -DTEXTTURN_BENCH=OFF $2 >"$1.log" 2>&1
+    env ${3:+SOURCE_DATE_EPOCH=$3} cmake -S "$source" -B "$1" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$source/cmake/mingw-w64.cmake" -DTEXTTURN_BENCH=OFF $2 >"$1.log" 2>&1
     env ${3:+SOURCE_DATE_EPOCH=$3} cmake --build "$1" --target zip >>"$1.log" 2>&1
     mkdir "$1/unzipped"
     (cd "$1/unzipped" && cmake -E tar xf "../$package.zip")
 }
+# Build B in another folder on another file system, at least 2 s after A,
+# with SOURCE_DATE_EPOCH set to the last commit's time.
 a=$work/build-a
 b=/dev/shm/textturn-build-b-$$
-trap 'rm -rf "$work" "$b" "$b.log"' EXIT
+# The worktrees made below go with their folders.
+trap 'rm -rf "$work" "$b" "$b.log"; git -C "$top" worktree prune 2>/dev/null || true' EXIT
 package_in "$a" ""
 sleep 2
 package_in "$b" "" "$(git -C "$top" log -1 --format=%ct)"
@@ -244,16 +255,48 @@ for f in "unzipped/$package/textturn.exe" "$package.zip" "$package.zip.sha256"; 
     cmp "$a/$f" "$b/$f"
 done
 echo "two builds: $(cat "$a/$package.zip.sha256")"
+# The zip target's last line says what it made.
+tail -n 1 "$a.log" | grep -q ": UNSIGNED, built from commit $built_from" ||
+    { echo "the zip target's last line does not say unsigned: $(tail -n 1 "$a.log")" >&2; exit 1; }
 # A throwaway certificate, valid for a day, its password in a file saved as
-# Notepad saves it, with CR LF.
+# Notepad saves it, with CR LF; another signer; and certificates of the past
+# and of the future, by a CA of one's own (openssl req takes no dates).
 certs=$work/certs
 mkdir "$certs"
 head -c 18 /dev/urandom | od -An -tx1 | tr -d ' \n' >"$certs/password.lf"
+printf '%s\r\n' "$(cat "$certs/password.lf")" >"$certs/password"
 openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj "/CN=textturn test signer" \
     -keyout "$certs/key.pem" -out "$certs/cert.pem" 2>/dev/null
 openssl pkcs12 -export -in "$certs/cert.pem" -inkey "$certs/key.pem" -out "$certs/signer.p12" \
     -passout "file:$certs/password.lf"
-printf '%s\r\n' "$(cat "$certs/password.lf")" >"$certs/password"
+fingerprint=$(openssl x509 -in "$certs/cert.pem" -noout -fingerprint -sha256 | sed 's/^.*=//')
+openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj "/CN=another signer" \
+    -keyout "$certs/another.key" -out "$certs/another.pem" 2>/dev/null
+: >"$certs/index.txt"
+echo 01 >"$certs/serial"
+cat >"$certs/ca.cnf" <<CNF
+[ca]
+default_ca = dated
+[dated]
+database = $certs/index.txt
+new_certs_dir = $certs
+serial = $certs/serial
+default_md = sha256
+policy = any_name
+[any_name]
+commonName = supplied
+CNF
+# dated NAME FROM UNTIL: NAME.p12, valid from FROM until UNTIL (YYYYMMDDhhmmssZ).
+dated() {
+    openssl req -new -newkey rsa:2048 -nodes -subj "/CN=$1" -keyout "$certs/$1.key" \
+        -out "$certs/$1.csr" 2>/dev/null
+    openssl ca -batch -config "$certs/ca.cnf" -selfsign -keyfile "$certs/$1.key" -in "$certs/$1.csr" \
+        -startdate "$2" -enddate "$3" -out "$certs/$1.pem" >/dev/null 2>&1
+    openssl pkcs12 -export -in "$certs/$1.pem" -inkey "$certs/$1.key" -out "$certs/$1.p12" \
+        -passout "file:$certs/password.lf"
+}
+dated expired 20200101000000Z 20200102000000Z
+dated future 20990101000000Z 20990102000000Z
 # configure_fails NAME WHY ARGS...: a configure with ARGS fails, and says WHY.
 configure_fails() {
     local name=$1 why=$2
@@ -263,31 +306,47 @@ configure_fails() {
         echo "configure took it: $name" >&2
         exit 1
     fi
-    grep -q "$why" "$work/$name.log"
+    # CMake wraps its messages: the words of WHY may stand on two lines.
+    tr -s ' \n' ' ' <"$work/$name.log" | grep -q "$why" ||
+        { echo "configure did not say '$why': $name" >&2; exit 1; }
 }
 printf 'not the password\r\n' >"$certs/wrong"
 configure_fails build-wrong 'does not open' -DTEXTTURN_SIGN_PKCS12="$certs/signer.p12" \
     -DTEXTTURN_SIGN_PASSWORD_FILE="$certs/wrong"
 echo "a wrong password: configure fails and says so"
-configure_fails build-misspelt 'TEXTTURN_SIGN_P12 is no option' \
-    -DTEXTTURN_SIGN_P12="$certs/signer.p12"
-echo "a misspelt signing option: configure fails and says so"
+for dates in expired:'has expired' future:'is not yet valid'; do
+    configure_fails "build-${dates%%:*}" "${dates#*:}" -DTEXTTURN_SIGN_PKCS12="$certs/${dates%%:*}.p12" \
+        -DTEXTTURN_SIGN_PASSWORD_FILE="$certs/password"
+done
+echo "an expired certificate, one not yet valid: configure fails and says so"
+# Misspelt, without the project's prefix, in lower case: no unsigned zip
+# from a signing option CMake does not know.
+for name in TEXTTURN_SIGN_P12 SIGN_PKCS12 TEXTURN_SIGN_PKCS12 textturn_sign_pkcs12 \
+    TEXTTURN_sign_password_file; do
+    configure_fails "build-option-$name" "$name is no option" -D"$name=$certs/signer.p12"
+done
+echo "a signing option misspelt, without the prefix or in lower case: configure fails and says so"
 # No failure leaves a zip in its folder: not a configure that fails where
-# a zip was built, nor a signing that fails at packaging, by either target.
+# a zip was built, early (the fuzz option, which GCC cannot build) or late
+# (a wrong password), nor a signing that fails at packaging, by either target.
 zips_in() {
     find "$1" -path "$1/unzipped" -prune -o -type f \( -name '*.zip' -o -name '*.zip.sha256' \) -print
 }
 c=$work/build-c
 cp "$certs/password" "$certs/password.later"
-package_in "$c" ""
-[ -n "$(zips_in "$c")" ]
-if cmake "$c" -DTEXTTURN_SIGN_PKCS12="$certs/signer.p12" -DTEXTTURN_SIGN_PASSWORD_FILE="$certs/wrong" \
-    >>"$c.log" 2>&1; then
-    echo "configure took a wrong password" >&2
-    exit 1
-fi
-[ -z "$(zips_in "$c")" ] || { echo "a failed configure left: $(zips_in "$c")" >&2; exit 1; }
-cmake "$c" -DTEXTTURN_SIGN_PASSWORD_FILE="$certs/password.later" >>"$c.log" 2>&1
+signing_later="-DTEXTTURN_SIGN_PKCS12=$certs/signer.p12 -DTEXTTURN_SIGN_PASSWORD_FILE=$certs/password.later"
+for failing in -DTEXTTURN_FUZZ=ON -DTEXTTURN_SIGN_PASSWORD_FILE="$certs/wrong"; do
+    cmake -S "$top" -B "$c" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
+        -DTEXTTURN_BENCH=OFF -DTEXTTURN_FUZZ=OFF $signing_later >>"$c.log" 2>&1
+    cmake --build "$c" --target zip >>"$c.log" 2>&1
+    [ -n "$(zips_in "$c")" ]
+    if cmake "$c" "$failing" >>"$c.log" 2>&1; then
+        echo "configure took $failing" >&2
+        exit 1
+    fi
+    [ -z "$(zips_in "$c")" ] || { echo "a failed configure left: $(zips_in "$c")" >&2; exit 1; }
+done
+cmake "$c" -DTEXTTURN_FUZZ=OFF $signing_later >>"$c.log" 2>&1
 printf 'changed since\r\n' >"$certs/password.later"
 for target in zip package; do
     if cmake --build "$c" --target $target >>"$c.log" 2>&1; then
@@ -296,9 +355,13 @@ for target in zip package; do
     fi
     [ -z "$(zips_in "$c")" ] || { echo "a failed $target left: $(zips_in "$c")" >&2; exit 1; }
 done
-echo "a failed configure or packaging, by zip or package: no zip left"
+echo "a failed configure, early or late, or packaging, by zip or package: no zip left"
+signing="-DTEXTTURN_SIGN_PKCS12=$certs/signer.p12 -DTEXTTURN_SIGN_PASSWORD_FILE=$certs/password"
 s=$work/build-signed
-package_in "$s" "-DTEXTTURN_SIGN_PKCS12=$certs/signer.p12 -DTEXTTURN_SIGN_PASSWORD_FILE=$certs/password"
+package_in "$s" "$signing"
+tail -n 1 "$s.log" | grep -qF \
+    ": SIGNED by CN = textturn test signer (SHA-256 $fingerprint), built from commit $built_from" ||
+    { echo "the zip target's last line does not name the signer: $(tail -n 1 "$s.log")" >&2; exit 1; }
 signed=$s/unzipped/$package/textturn.exe
 osslsigncode verify -CAfile "$certs/cert.pem" -in "$signed" >"$work/verify.log" 2>&1
 grep -q '^Succeeded' "$work/verify.log"
@@ -320,48 +383,155 @@ if grep -rqF "$(cat "$certs/password.lf")" "$s" "$s.log"; then
 fi
 echo "signed: verifies, runs alike, and without its signature is the unsigned build"
 
+echo "== a zip built from a tree with uncommitted changes"
+changed=$work/changed
+git -C "$top" worktree add --detach "$changed" HEAD >/dev/null 2>&1
+printf 'A change not committed.\n' >>"$changed/CHANGELOG.md"
+package_in "$work/build-changed" "" "" "$changed"
+said=$(tr -d '\r' <"$work/build-changed/unzipped/$package/COMMIT.txt")
+[ "$said" = $'\xef\xbb\xbf'"textturn $version, built from commit $commit with uncommitted changes" ] ||
+    { echo "COMMIT.txt does not say so: $said" >&2; exit 1; }
+x86_64-w64-mingw32-windres -i "$work/build-changed/unzipped/$package/textturn.exe" -O rc |
+    grep -qF '"Comments", "Built from commit '"$commit"' with uncommitted changes"' ||
+    { echo "the version resource does not say so" >&2; exit 1; }
+said=$(tail -n 1 "$work/build-changed.log")
+grep -q "^WARNING: .*: UNSIGNED, built from commit $commit with uncommitted changes: no release" \
+    <<<"$said" || { echo "the zip target's last line does not warn: $said" >&2; exit 1; }
+echo "COMMIT.txt, the version resource and the zip target's last line say so"
+
 echo "== a second person confirms each release from the source"
-# From a clean checkout, as CI has one: an unsigned and a signed release
-# confirmed, a signed textturn.exe with one byte changed refused.
-if [ -z "$(git -C "$top" status --porcelain)" ]; then
-    tools/confirm_release.sh "$a/$package.zip" >"$work/confirm-unsigned.log"
-    tools/confirm_release.sh "$s/$package.zip" "$certs/cert.pem" >"$work/confirm-signed.log"
-    grep -q '^equal in bytes, signed: .*textturn.exe' "$work/confirm-signed.log"
-    grep -q '^signature verifies: .*textturn.exe' "$work/confirm-signed.log"
-    # Without the throwaway certificate's CA file: the same bytes, and a
-    # signature that does not verify, with the verifier's reason.
-    if tools/confirm_release.sh "$s/$package.zip" >"$work/confirm-no-ca.log"; then
-        echo "confirm_release took a signature it could not verify" >&2
-        exit 1
-    fi
-    grep -q '^equal in bytes, signed: .*textturn.exe' "$work/confirm-no-ca.log"
-    grep -q '^signature does NOT verify: .*textturn.exe' "$work/confirm-no-ca.log"
-    grep -q '^    ' "$work/confirm-no-ca.log"
-    # A zip that is not there is refused at once, before any rebuild.
-    if tools/confirm_release.sh "$work/no-such.zip" 2>"$work/confirm-missing.log"; then
-        echo "confirm_release took a missing zip" >&2
-        exit 1
-    fi
-    grep -q '^confirm_release: no zip to read at' "$work/confirm-missing.log"
-    mkdir "$work/tampered"
-    cp -r "$s/unzipped/$package" "$work/tampered/"
-    python3 - "$work/tampered/$package/textturn.exe" <<'PY'
-import sys
-b = bytearray(open(sys.argv[1], "rb").read())
-b[0x1000] ^= 1
-open(sys.argv[1], "wb").write(b)
-PY
-    (cd "$work/tampered" && python3 "$top/tools/release_zip.py" "$package" "$work/tampered.zip" 0)
-    if tools/confirm_release.sh "$work/tampered.zip" "$certs/cert.pem" >"$work/confirm-tampered.log"; then
-        echo "confirm_release took a changed textturn.exe" >&2
-        exit 1
-    fi
-    grep -q '^NOT EQUAL in bytes, signed: .*textturn.exe' "$work/confirm-tampered.log"
-    echo "confirmed: unsigned and signed; told apart: a signature without its CA; refused: a"
-    echo "changed textturn.exe and a missing zip"
+# The release is built from its commit alone: the packages above where the
+# checkout is clean, as in CI, else those of a clean worktree.
+if [ -z "$changes" ]; then
+    release=$a
+    signed_release=$s
 else
-    echo "skipped: the checkout has changes, and a release is confirmed from a clean one"
+    git -C "$top" worktree add --detach "$work/clean" HEAD >/dev/null 2>&1
+    release=$work/release
+    signed_release=$work/release-signed
+    package_in "$release" "" "" "$work/clean"
+    package_in "$signed_release" "$signing" "" "$work/clean"
 fi
+# confirmed NAME ARGS...: tools/confirm_release.sh ARGS confirms, its
+# lines in $work/confirm-NAME.log; refused NAME WANT ARGS...: it refuses,
+# with a line that matches WANT.
+confirmed() {
+    local name=$1
+    shift
+    tools/confirm_release.sh "$@" >"$work/confirm-$name.log" 2>&1 ||
+        { cat "$work/confirm-$name.log" >&2; echo "confirm_release refused: $name" >&2; exit 1; }
+}
+refused() {
+    local name=$1 want=$2
+    shift 2
+    if tools/confirm_release.sh "$@" >"$work/confirm-$name.log" 2>&1 </dev/null; then
+        cat "$work/confirm-$name.log" >&2
+        echo "confirm_release took it: $name" >&2
+        exit 1
+    fi
+    grep -q -- "$want" "$work/confirm-$name.log" ||
+        { cat "$work/confirm-$name.log" >&2; echo "confirm_release did not say '$want': $name" >&2; exit 1; }
+    echo "refused, $name: $(grep -m 1 -- "$want" "$work/confirm-$name.log")"
+}
+# says NAME WANT: the confirmation NAME has a line that matches WANT.
+says() {
+    grep -q -- "$2" "$work/confirm-$1.log" ||
+        { cat "$work/confirm-$1.log" >&2; echo "confirm_release did not say '$2': $1" >&2; exit 1; }
+}
+confirmed unsigned "$release/$package.zip"
+says unsigned '^equal, unsigned: .*/textturn.exe$'
+confirmed signed --signer "$fingerprint" "$signed_release/$package.zip" "$certs/cert.pem"
+says signed '^equal in bytes, signed: .*/textturn.exe'
+says signed "^signed by: CN = textturn test signer (SHA-256 $fingerprint)$"
+says signed '^signature verifies: .*/textturn.exe'
+# Without the throwaway certificate's CA file: the same bytes, the signer
+# named, and a signature that does not verify, with the verifier's reason.
+refused no-ca '^signature does NOT verify: .*/textturn.exe' "$signed_release/$package.zip"
+says no-ca '^equal in bytes, signed: .*/textturn.exe'
+says no-ca "^signed by: CN = textturn test signer (SHA-256 $fingerprint)$"
+says no-ca '^    '
+# A zip that is not there is refused at once, before any rebuild.
+refused missing '^confirm_release: no zip to read at' "$work/no-such.zip"
+# From a checkout with changes, the rebuild is of its commit alone.
+cp tools/confirm_release.sh "$changed/tools/"
+"$changed/tools/confirm_release.sh" "$release/$package.zip" >"$work/confirm-changed.log" 2>&1 ||
+    { cat "$work/confirm-changed.log" >&2; echo "refused from a checkout with changes" >&2; exit 1; }
+says changed '^the checkout has uncommitted changes; the rebuild leaves them out$'
+echo "confirmed: unsigned, signed by the signer named, and from a checkout with changes"
+refused changed-zip 'with uncommitted changes: it is no release' "$work/build-changed/$package.zip"
+
+# Each way a published zip can differ from the release, made by changing
+# the release's files and zipping them again as the release is zipped.
+# tampered NAME ZIP EDIT: $work/NAME.zip, the files of ZIP after the shell
+# command EDIT, run in their folder.
+tampered() {
+    rm -rf "$work/tampered-$1"
+    mkdir "$work/tampered-$1"
+    (cd "$work/tampered-$1" && cmake -E tar xf "$2" && cd "$package" && eval "$3") </dev/null
+    (cd "$work/tampered-$1" && python3 "$top/tools/release_zip.py" "$package" "$work/$1.zip" 0)
+}
+# flip FILE WHERE: one bit of FILE changed at the offset WHERE, or, for
+# sig+N and sig-N, N bytes from the start or the end of its signature.
+flip() {
+    python3 - "$1" "$2" <<'PY'
+import struct
+import sys
+
+path, where = sys.argv[1], sys.argv[2]
+b = bytearray(open(path, "rb").read())
+if where.startswith("sig"):
+    # The certificate table, entry 4 of a PE32+ header's data directories,
+    # holds the signature after 8 bytes of header, as DER with a long length.
+    pe = struct.unpack_from("<I", b, 0x3C)[0]
+    table = struct.unpack_from("<I", b, pe + 24 + 112 + 4 * 8)[0]
+    der = table + 8
+    digits = b[der + 1] & 0x7F
+    end = der + 2 + digits + int.from_bytes(b[der + 2:der + 2 + digits], "big")
+    n = int(where[3:])
+    i = der + n if n >= 0 else end + n
+else:
+    i = int(where, 0)
+b[i] ^= 1
+open(path, "wb").write(b)
+PY
+}
+unsigned_zip=$release/$package.zip
+signed_zip=$signed_release/$package.zip
+# NAME | the release it changes | EDIT | the line that refuses it | CA file.
+# A byte of the signature alone, in its value or in its header where it no
+# longer reads, is a broken signature, not another build.
+while IFS='|' read -r name zip edit want ca_file; do
+    tampered "$name" "$zip" "$edit"
+    refused "$name" "$want" "$work/$name.zip" ${ca_file:+"$ca_file"}
+done <<CASES
+extra-file|$unsigned_zip|echo more >notes.txt|^EXTRA, not in the rebuild: $package/notes.txt\$|
+extra-dll|$unsigned_zip|cp textturn.exe version.dll|^EXTRA, not in the rebuild: $package/version.dll\$|
+missing-file|$unsigned_zip|rm trial/expected.txt|^MISSING from the published zip: $package/trial/expected.txt\$|
+changed-file|$unsigned_zip|printf 'one more line\r\n' >>USAGE.txt|^NOT EQUAL: $package/USAGE.txt\$|
+changed-exe|$unsigned_zip|flip textturn.exe 0x1000|^NOT EQUAL: $package/textturn.exe\$|
+changed-signed-exe|$signed_zip|flip textturn.exe 0x1000|^NOT EQUAL in bytes, signed: $package/textturn.exe|$certs/cert.pem
+signature-value|$signed_zip|flip textturn.exe sig-10|^BROKEN signature: $package/textturn.exe|$certs/cert.pem
+signature-header|$signed_zip|flip textturn.exe sig+1|^BROKEN signature: $package/textturn.exe|$certs/cert.pem
+CASES
+says extra-dll 'Windows loads a .dll beside textturn.exe'
+for name in signature-value signature-header; do
+    if grep -q '^NOT EQUAL' "$work/confirm-$name.log"; then
+        echo "$name: a broken signature said to be another build's" >&2
+        exit 1
+    fi
+done
+refused unsigned-exe "^NOT SIGNED: $package/textturn.exe" "$unsigned_zip" "$certs/cert.pem"
+# Another signer, whom the CA file trusts as well: refused when the signer
+# is named, and confirmed when not.
+tampered another-signer "$unsigned_zip" "osslsigncode sign -certs '$certs/another.pem' \
+    -key '$certs/another.key' -h sha256 -n textturn -in textturn.exe -out signed.exe >/dev/null &&
+    mv signed.exe textturn.exe"
+cat "$certs/cert.pem" "$certs/another.pem" >"$certs/both.pem"
+refused another-signer "^NOT THE SIGNER named: $package/textturn.exe" \
+    --signer "$fingerprint" "$work/another-signer.zip" "$certs/both.pem"
+says another-signer '^signed by: CN = another signer (SHA-256 '
+says another-signer '^signature verifies: '
+confirmed another-signer-unnamed "$work/another-signer.zip" "$certs/both.pem"
 
 wineserver -w
 echo "windows: all passed"

@@ -1,16 +1,36 @@
 #!/bin/bash
-# Confirms a published Windows release from the source: run from a clean
-# checkout of the commit the release names (COMMIT.txt in its zip), it builds
-# the package unsigned in a fresh folder of its own and compares every file
-# of the published zip with the rebuild. Where the published textturn.exe is
-# signed, it attaches that signature to the rebuilt textturn.exe and compares
-# those bytes, and then, as a question of its own, verifies the signature
-# (against CA_FILE where given, else the system's authorities), with the
-# verifier's reason where it fails. One line per file; the exit status is 0
-# only when every file is equal and every signature verifies.
-#   tools/confirm_release.sh ZIP [CA_FILE]
+# Confirms a published Windows release from the source: run from a checkout
+# of the commit the release names (COMMIT.txt in its zip), it builds the
+# package unsigned from a clean worktree of that commit, so that changes in
+# the checkout are left out, and compares the published zip with the
+# rebuild entry by entry: an entry that only one of them holds, or whose
+# bytes differ, is refused. Where the published textturn.exe is signed, its
+# program without the signature must be the rebuild's, and its signature,
+# attached to the rebuild, must give the published bytes: a signature that
+# fails there is broken. It prints whose signature it is (subject, SHA-256
+# fingerprint), and then verifies it (against CA_FILE where given, else the
+# system's authorities), with the verifier's reason where it fails. Given a
+# CA file or --signer, it expects a signed textturn.exe; given --signer,
+# it refuses any other signer, however trusted. One line per entry; the
+# exit status is 0 only when every entry is equal, and a signature, where
+# there is one, is whole, verifies and is the named signer's.
+#   tools/confirm_release.sh [--signer SHA256_FINGERPRINT] ZIP [CA_FILE]
 set -euo pipefail
-[ $# -ge 1 ] || { echo "usage: tools/confirm_release.sh ZIP [CA_FILE]" >&2; exit 2; }
+# One order for sort and comm, whatever the locale.
+export LC_ALL=C
+usage="usage: tools/confirm_release.sh [--signer SHA256_FINGERPRINT] ZIP [CA_FILE]"
+signer=
+if [ "${1-}" = --signer ]; then
+    [ $# -ge 2 ] || { echo "$usage" >&2; exit 2; }
+    # As openssl and the zip target print it, or without colons, any case.
+    signer=$(tr -d ': ' <<<"$2" | tr a-f A-F)
+    if ! [[ $signer =~ ^[0-9A-F]{64}$ ]]; then
+        echo "confirm_release: --signer takes a SHA-256 fingerprint (64 hex digits): $2" >&2
+        exit 2
+    fi
+    shift 2
+fi
+{ [ $# -ge 1 ] && [ $# -le 2 ]; } || { echo "$usage" >&2; exit 2; }
 if [ ! -f "$1" ] || [ ! -r "$1" ]; then
     echo "confirm_release: no zip to read at $1" >&2
     exit 2
@@ -19,82 +39,197 @@ if [ $# -ge 2 ] && { [ ! -f "$2" ] || [ ! -r "$2" ]; }; then
     echo "confirm_release: no CA file to read at $2" >&2
     exit 2
 fi
+command -v osslsigncode >/dev/null ||
+    { echo "confirm_release: needs osslsigncode, to tell a signed textturn.exe" >&2; exit 2; }
 zip=$(realpath "$1")
 ca=${2:+$(realpath "$2")}
 top=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source=
+cleanup() {
+    if [ -n "$source" ] && ! git -C "$top" worktree remove --force "$source" >/dev/null 2>&1; then
+        rm -rf "$source"
+        git -C "$top" worktree prune >/dev/null 2>&1 || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
 
+# unzip_to ZIP DIR: the names of ZIP's entries, one a line, and its files
+# in DIR. A name that would land outside DIR fails.
+unzip_to() {
+    python3 - "$1" "$2" <<'PY'
+import sys
+import zipfile
+with zipfile.ZipFile(sys.argv[1]) as z:
+    for name in z.namelist():
+        if (name.startswith("/") or "\\" in name or ".." in name.split("/")
+                or any(ord(c) < 32 for c in name)):
+            sys.exit("an entry that would land outside its folder: %r" % name)
+        print(name)
+    z.extractall(sys.argv[2])
+PY
+}
 mkdir "$work/published" "$work/rebuilt"
-(cd "$work/published" && cmake -E tar xf "$zip" 2>/dev/null) ||
-    { echo "confirm_release: $1 is not a zip" >&2; exit 2; }
-if [ -n "$(git -C "$top" status --porcelain 2>/dev/null)" ]; then
-    echo "confirm_release: $top has changes; confirm from a clean checkout" >&2
-    exit 2
-fi
+unzip_to "$zip" "$work/published" 2>"$work/unzip.log" | sort >"$work/published.list" ||
+    { echo "confirm_release: $1 is not a zip to confirm: $(tail -n 1 "$work/unzip.log")" >&2; exit 2; }
+
 head=$(git -C "$top" rev-parse HEAD 2>/dev/null || echo unknown)
-built_from=$(find "$work/published" -name COMMIT.txt -exec cat {} \; | tr -d '\r' |
-    sed -n 's/.*built from commit \([0-9a-f]*\).*/\1/p')
+commit_file=$(grep -m 1 -E '^[^/]+/COMMIT\.txt$' "$work/published.list" || true)
+built_from=
+if [ -n "$commit_file" ]; then
+    built_from=$(tr -d '\r' <"$work/published/$commit_file" |
+        sed -n 's/.*built from commit \([0-9a-f]*.*\)$/\1/p')
+fi
 if [ -z "$built_from" ]; then
     echo "confirm_release: the zip names no commit (no COMMIT.txt); it is from before 1.3.0" \
         "or not a textturn release"
+elif [ "${built_from% with uncommitted changes}" != "$built_from" ]; then
+    echo "confirm_release: the zip was built from commit $built_from: it is no release, for no" \
+        "commit holds what it was built from" >&2
+    exit 1
 elif [ "$built_from" != "$head" ]; then
     echo "confirm_release: the zip was built from commit $built_from, but this checkout is" \
         "$head; check out $built_from and confirm again" >&2
     exit 1
 fi
 
-echo "rebuilding $(git -C "$top" describe --always --tags 2>/dev/null || echo "the tree") unsigned in $work/build"
-cmake -S "$top" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
+# The rebuild is of the commit alone, whatever the checkout holds besides.
+src=$top
+if [ "$head" != unknown ]; then
+    if [ -n "$(git -C "$top" status --porcelain 2>/dev/null)" ]; then
+        echo "the checkout has uncommitted changes; the rebuild leaves them out"
+    fi
+    source=$work/source
+    git -C "$top" worktree add --detach "$source" "$head" >"$work/worktree.log" 2>&1 ||
+        { cat "$work/worktree.log" >&2; echo "confirm_release: no worktree of $head" >&2; exit 1; }
+    src=$source
+fi
+echo "rebuilding $(git -C "$top" describe --always --tags 2>/dev/null || echo "the tree") unsigned" \
+    "in $work/build"
+cmake -S "$src" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw-w64.cmake" \
     -DTEXTTURN_BENCH=OFF >"$work/build.log" 2>&1 &&
     cmake --build "$work/build" --target zip >>"$work/build.log" 2>&1 ||
     { cat "$work/build.log" >&2; echo "confirm_release: the rebuild failed" >&2; exit 1; }
 rebuilt=$(ls "$work/build"/textturn-*-windows-x64.zip)
-(cd "$work/rebuilt" && cmake -E tar xf "$rebuilt")
+unzip_to "$rebuilt" "$work/rebuilt" | sort >"$work/rebuilt.list"
+
+# signer_of SIGNATURE VERIFY_LOG: the subject and SHA-256 fingerprint of the
+# certificate that made SIGNATURE (DER), the one osslsigncode's log names.
+signer_of() {
+    local serial cert
+    serial=$(sed -n "/^Signer's certificate:/,/Serial/s/^[[:space:]]*Serial : //p" "$2" | head -n 1)
+    openssl pkcs7 -inform DER -in "$1" -print_certs 2>/dev/null |
+        awk -v dir="$work" '/BEGIN CERT/ { n++ } n { print > (dir "/cert." n ".pem") }'
+    for cert in "$work"/cert.*.pem; do
+        [ -f "$cert" ] || continue
+        if [ -n "$serial" ] && [ "$(openssl x509 -in "$cert" -noout -serial)" = "serial=$serial" ]; then
+            echo "$(openssl x509 -in "$cert" -noout -subject | sed 's/^subject=//')" \
+                "(SHA-256 $(openssl x509 -in "$cert" -noout -fingerprint -sha256 | sed 's/^.*=//'))"
+        fi
+        rm -f "$cert"
+    done
+}
 
 unequal=0
+broken=0
 unverified=0
+unsigned=0
+stranger=0
+how=
 against=${ca:-"the system's certificate authorities"}
+while IFS= read -r name; do
+    echo "EXTRA, not in the rebuild: $name"
+    case ${name,,} in
+    *.dll) echo "    (Windows loads a .dll beside textturn.exe in place of the system's own)" ;;
+    esac
+    unequal=1
+done < <(comm -23 "$work/published.list" "$work/rebuilt.list")
+while IFS= read -r name; do
+    echo "MISSING from the published zip: $name"
+    unequal=1
+done < <(comm -13 "$work/published.list" "$work/rebuilt.list")
 while IFS= read -r name; do
     a=$work/published/$name
     b=$work/rebuilt/$name
-    if [ ! -f "$b" ]; then
-        echo "not in the rebuild: $name"
-        unequal=1
-    elif [ "$(basename "$name")" = textturn.exe ] &&
-        osslsigncode extract-signature -in "$a" -out "$work/signature" >/dev/null 2>&1; then
-        # The signature as published, on the rebuilt program.
+    if [ "$(basename "$name")" != textturn.exe ]; then
+        if cmp -s "$a" "$b"; then echo "equal: $name"; else echo "NOT EQUAL: $name"; unequal=1; fi
+        continue
+    fi
+    # The program is signed when there is a signature to take off.
+    if ! osslsigncode remove-signature -in "$a" -out "$work/program.exe" >/dev/null 2>&1; then
+        if cmp -s "$a" "$b"; then
+            echo "equal, unsigned: $name"
+        else
+            echo "NOT EQUAL: $name"
+            unequal=1
+        fi
+        if [ -n "$ca$signer" ]; then
+            echo "NOT SIGNED: $name, where a signature is expected (a CA file or --signer given)"
+            unsigned=1
+        fi
+        how="; its textturn.exe is unsigned"
+        continue
+    fi
+    verified=0
+    osslsigncode verify ${ca:+-CAfile "$ca"} -in "$a" >"$work/verify.log" 2>&1 && verified=1
+    who=
+    whole=0
+    if osslsigncode extract-signature -in "$a" -out "$work/signature" >/dev/null 2>&1; then
+        who=$(signer_of "$work/signature" "$work/verify.log")
+        # The published signature on the rebuilt program gives the published
+        # bytes: nothing but the signature differs. (osslsigncode writes the
+        # result even where it cannot vouch for the signer.)
         osslsigncode attach-signature -sigin "$work/signature" -in "$b" -out "$work/attached.exe" \
             >/dev/null 2>&1 || true
         if cmp -s "$a" "$work/attached.exe"; then
-            echo "equal in bytes, signed: $name (the published signature on the rebuild)"
-        else
-            echo "NOT EQUAL in bytes, signed: $name"
-            unequal=1
+            # And it is whole, whoever signed it, when it verifies with every
+            # certificate it holds trusted, at the time it was signed; one
+            # whose chain ends where no CA file reaches cannot be told broken.
+            # (/etc/ssl/certs/ca-certificates.crt: osslsigncode's own.)
+            openssl pkcs7 -inform DER -in "$work/signature" -print_certs >"$work/trusted.pem"
+            cat "${ca:-/etc/ssl/certs/ca-certificates.crt}" >>"$work/trusted.pem" 2>/dev/null || true
+            signed_at=$(sed -n 's/^[[:space:]]*Signing time: //p' "$work/verify.log" | head -n 1)
+            signed_at=$(date -u -d "$signed_at" +%s 2>/dev/null || true)
+            if [ $verified = 1 ] || osslsigncode verify -CAfile "$work/trusted.pem" -ignore-cdp \
+                ${signed_at:+-time "$signed_at"} -in "$a" >"$work/whole.log" 2>&1 ||
+                grep -q 'unable to get local issuer certificate' "$work/whole.log"; then
+                whole=1
+            fi
         fi
-        if osslsigncode verify ${ca:+-CAfile "$ca"} -in "$a" >"$work/verify.log" 2>&1; then
-            echo "signature verifies: $name (against $against)"
-        else
-            echo "signature does NOT verify: $name (against $against); osslsigncode says:"
-            grep -v '^$' "$work/verify.log" | sed 's/^/    /'
-            unverified=1
-        fi
-    elif cmp -s "$a" "$b"; then
-        echo "equal: $name"
-    else
-        echo "NOT EQUAL: $name"
-        unequal=1
     fi
-done < <(cd "$work/published" && find . -type f -printf '%P\n' | sort)
-while IFS= read -r name; do
-    [ -f "$work/published/$name" ] || { echo "not in the published zip: $name"; unequal=1; }
-done < <(cd "$work/rebuilt" && find . -type f -printf '%P\n' | sort)
-if [ $unequal -ne 0 ]; then
-    echo "the published zip is NOT what this commit builds"
-    exit 1
-fi
-if [ $unverified -ne 0 ]; then
-    echo "the published zip is what this commit builds, but its signature does not verify"
-    exit 1
-fi
-echo "confirmed: the published zip is what this commit builds"
+    if ! cmp -s "$work/program.exe" "$b"; then
+        echo "NOT EQUAL in bytes, signed: $name (its program is not what this commit builds)"
+        unequal=1
+    elif [ $whole = 1 ]; then
+        echo "equal in bytes, signed: $name (the published signature on the rebuild)"
+    else
+        echo "BROKEN signature: $name (its program is what this commit builds, but its" \
+            "signature is damaged)"
+        broken=1
+    fi
+    echo "signed by: ${who:-no one that can be read from the damaged signature}"
+    how="; its textturn.exe is signed by $who"
+    if [ -n "$signer" ] && [ "$(tr -d ':' <<<"${who##*SHA-256 }" | tr -d ')')" != "$signer" ]; then
+        echo "NOT THE SIGNER named: $name is not signed by SHA-256 $signer"
+        stranger=1
+    fi
+    if [ $verified = 1 ]; then
+        echo "signature verifies: $name (against $against)"
+    else
+        echo "signature does NOT verify: $name (against $against); osslsigncode says:"
+        grep -v '^$' "$work/verify.log" | sed 's/^/    /'
+        unverified=1
+    fi
+    rm -f "$work/signature" "$work/attached.exe"
+done < <(comm -12 "$work/published.list" "$work/rebuilt.list")
+
+refused=0
+refuse() { echo "REFUSED: $1"; refused=1; }
+[ $unequal -eq 0 ] || refuse "the published zip is NOT what this commit builds"
+[ $broken -eq 0 ] || refuse "the signature of its textturn.exe is broken"
+[ $unsigned -eq 0 ] || refuse "its textturn.exe is unsigned, where a signed one is expected"
+[ $stranger -eq 0 ] || refuse "its textturn.exe is signed by another than the signer named"
+[ $unverified -eq 0 ] || refuse "the signature of its textturn.exe does not verify"
+[ $refused -eq 0 ] || exit 1
+echo "confirmed: the published zip is what this commit builds$how"
