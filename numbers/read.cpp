@@ -159,6 +159,26 @@ bool scan_word(const char*& q, const char* end, double& x, bool atof)
     return true;
 }
 
+// The end of a hexadecimal number's digits and exponent: libstdc++'s
+// from_chars would read "p+-5" as an exponent.
+const char* hex_end(const char* r, const char* end)
+{
+    while (r != end && hex_value(*r) >= 0)
+        ++r;
+    if (r != end && *r == '.')
+        for (++r; r != end && hex_value(*r) >= 0;)
+            ++r;
+    if (r != end && (*r | 0x20) == 'p') {
+        const char* e = r + 1 + (r + 1 != end && (r[1] == '+' || r[1] == '-'));
+        if (e != end && is_digit(*e)) {
+            while (e != end && is_digit(*e))
+                ++e;
+            r = e;
+        }
+    }
+    return r;
+}
+
 // The longest prefix that glibc's "%lf" takes, which is not always one that
 // strtod takes: "1e+" is consumed whole, "infinit" is refused. With `atof`
 // set, the rules are strtod's.
@@ -181,8 +201,12 @@ TT_INLINE bool scan_real(const char*& p, const char* end, double& v, bool atof)
         const bool point = m != end && *m == '.';
         const bool digits = !hex || point || (m != end && hex_value(*m) >= 0);
         const char letter = hex ? 'p' : 'e';
-        const auto r = std::from_chars(m, digits ? end : m, x,
-                                       hex ? std::chars_format::hex : std::chars_format::general);
+        const auto r =
+            std::from_chars(m,
+                            !digits ? m
+                            : hex   ? hex_end(m, end)
+                                    : end,
+                            x, hex ? std::chars_format::hex : std::chars_format::general);
         if (r.ec == std::errc::invalid_argument) {
             // "0x." is 0 for both; "0x" and nothing hexadecimal: strtod reads
             // the 0, "%lf" fails.

@@ -112,6 +112,17 @@ TEST(ScanDouble, NanKeepsItsSignAndLeavesTheParentheses)
 
 // Regression: a hexadecimal mantissa too long for a double overflowed to 0
 // whenever a minus followed its "p", even with no exponent digits after it.
+// Regression: a hexadecimal exponent of two signs, "p+-5", was read as -5.
+TEST(ScanDouble, HexExponentOfTwoSignsIsNoExponent)
+{
+    const char* s = "0x1.8P+-5";
+    const char* p = s;
+    double v = 0;
+    ASSERT_TRUE(scan_double(p, s + std::strlen(s), v));
+    EXPECT_EQ(v, 1.5);
+    EXPECT_EQ(p - s, 7);
+}
+
 TEST(ScanDouble, LongHexMantissaDecidesTheOverflow)
 {
     const std::string big = "0x" + std::string(300, 'f');
