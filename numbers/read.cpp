@@ -161,7 +161,7 @@ bool scan_word(const char*& q, const char* end, double& x, bool atof)
 
 // The end of a hexadecimal number's digits and exponent: libstdc++'s
 // from_chars would read "p+-5" as an exponent.
-const char* hex_end(const char* r, const char* end)
+TT_NOINLINE const char* hex_end(const char* r, const char* end)
 {
     while (r != end && hex_value(*r) >= 0)
         ++r;
@@ -201,12 +201,11 @@ TT_INLINE bool scan_real(const char*& p, const char* end, double& v, bool atof)
         const bool point = m != end && *m == '.';
         const bool digits = !hex || point || (m != end && hex_value(*m) >= 0);
         const char letter = hex ? 'p' : 'e';
+        const char* stop = digits ? end : m;
+        if (hex && digits)
+            stop = hex_end(m, end);
         const auto r =
-            std::from_chars(m,
-                            !digits ? m
-                            : hex   ? hex_end(m, end)
-                                    : end,
-                            x, hex ? std::chars_format::hex : std::chars_format::general);
+            std::from_chars(m, stop, x, hex ? std::chars_format::hex : std::chars_format::general);
         if (r.ec == std::errc::invalid_argument) {
             // "0x." is 0 for both; "0x" and nothing hexadecimal: strtod reads
             // the 0, "%lf" fails.
