@@ -161,7 +161,7 @@ bool scan_word(const char*& q, const char* end, double& x, bool atof)
 
 // The end of a hexadecimal number's digits and exponent: libstdc++'s
 // from_chars would read "p+-5" as an exponent.
-TT_NOINLINE const char* hex_end(const char* r, const char* end)
+const char* hex_end(const char* r, const char* end)
 {
     while (r != end && hex_value(*r) >= 0)
         ++r;
@@ -179,6 +179,43 @@ TT_NOINLINE const char* hex_end(const char* r, const char* end)
     return r;
 }
 
+// Past q, the end of a number [m, q) that from_chars took: "%lf" also takes
+// an exponent's letter (either case: bit 5) and sign without digits.
+const char* scanf_exponent(const char* m, const char* q, const char* end, char letter)
+{
+    if (q != end && (*q | 0x20) == letter && !has_exponent(m, q, letter)) {
+        ++q;
+        if (q != end && (*q == '+' || *q == '-'))
+            ++q;
+    }
+    return q;
+}
+
+// A hexadecimal real at q, which starts with "0x", to x; moves q past it.
+TT_NOINLINE bool scan_hex_real(const char*& q, const char* end, double& x, bool atof)
+{
+    const char* m = q + 2;
+    const bool point = m != end && *m == '.';
+    // After "0x", from_chars would take a sign of its own.
+    const bool digits = point || (m != end && hex_value(*m) >= 0);
+    const auto r = std::from_chars(m, digits ? hex_end(m, end) : m, x, std::chars_format::hex);
+    if (r.ec == std::errc::invalid_argument) {
+        // "0x." is 0 for both; "0x" and nothing hexadecimal: strtod reads
+        // the 0, "%lf" fails.
+        if (!point && !atof)
+            return false;
+        x = 0.0;
+        q += point ? 3 : 1;
+        return true;
+    }
+    q = r.ptr;
+    if (r.ec == std::errc::result_out_of_range)
+        x = out_of_range(m, q, true);
+    if (!atof)
+        q = scanf_exponent(m, q, end, 'p');
+    return true;
+}
+
 // The longest prefix that glibc's "%lf" takes, which is not always one that
 // strtod takes: "1e+" is consumed whole, "infinit" is refused. With `atof`
 // set, the rules are strtod's.
@@ -193,38 +230,20 @@ TT_INLINE bool scan_real(const char*& p, const char* end, double& v, bool atof)
     if (!is_digit(*q) && *q != '.') {
         if (!scan_word(q, end, x, atof))
             return false;
+    } else if (*q == '0' && end - q >= 2 && (q[1] | 0x20) == 'x') {
+        if (!scan_hex_real(q, end, x, atof))
+            return false;
     } else {
-        const bool hex = *q == '0' && end - q >= 2 && lower(q[1]) == 'x';
-        const char* m = hex ? q + 2 : q;
-        // A decimal starts with a digit or a point here; after "0x",
-        // from_chars would take a sign of its own.
-        const bool point = m != end && *m == '.';
-        const bool digits = !hex || point || (m != end && hex_value(*m) >= 0);
-        const char letter = hex ? 'p' : 'e';
-        const char* stop = digits ? end : m;
-        if (hex && digits)
-            stop = hex_end(m, end);
-        const auto r =
-            std::from_chars(m, stop, x, hex ? std::chars_format::hex : std::chars_format::general);
-        if (r.ec == std::errc::invalid_argument) {
-            // "0x." is 0 for both; "0x" and nothing hexadecimal: strtod reads
-            // the 0, "%lf" fails.
-            if (!hex || (!point && !atof))
-                return false;
-            x = 0.0;
-            q += point ? 3 : 1;
-        } else {
-            q = r.ptr;
-            if (r.ec == std::errc::result_out_of_range)
-                x = out_of_range(m, q, hex);
-            // "%lf" takes an exponent's letter (either case: bit 5) and sign
-            // without digits.
-            if (!atof && q != end && (*q | 0x20) == letter && !has_exponent(m, q, letter)) {
-                ++q;
-                if (q != end && (*q == '+' || *q == '-'))
-                    ++q;
-            }
-        }
+        // A digit or a point: from_chars takes no sign of its own here.
+        const auto r = std::from_chars(q, end, x, std::chars_format::general);
+        if (r.ec == std::errc::invalid_argument)
+            return false;
+        const char* m = q;
+        q = r.ptr;
+        if (r.ec == std::errc::result_out_of_range)
+            x = out_of_range(m, q, false);
+        if (!atof)
+            q = scanf_exponent(m, q, end, 'e');
     }
     v = neg ? -x : x;
     p = q;
