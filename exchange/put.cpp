@@ -11,8 +11,8 @@
 
 namespace {
 
-// One conversion: %[flags][width][.precision][l]conversion.
-struct Spec {
+// One conversion of a format: %[flags][width][.precision][l]letter.
+struct Conversion {
     bool left = false;
     bool plus = false;
     bool space = false;
@@ -21,7 +21,7 @@ struct Spec {
     int width = 0;
     int precision = -1; // none
     bool l = false;     // "l" before the conversion
-    char conversion = 0;
+    char letter = 0;    // d, i, u, x, X, c, s, f or F
 };
 
 constexpr int kFromArgument = -2; // a width or precision of "*"
@@ -35,7 +35,7 @@ bool is_digit(char c)
 
 // Reads what follows a '%' other than "%%" into s; false where a width or
 // precision is too long.
-TT_INLINE bool read_spec(const char*& f, Spec& s)
+TT_INLINE bool read_conversion(const char*& f, Conversion& s)
 {
     for (;; ++f) {
         switch (*f) {
@@ -80,16 +80,16 @@ TT_INLINE bool read_spec(const char*& f, Spec& s)
     }
     s.l = *f == 'l';
     f += s.l;
-    s.conversion = *f;
+    s.letter = *f;
     if (*f != 0)
         ++f;
     return true;
 }
 
 // True when printf's bytes for s are defined and put writes them.
-bool takes(const Spec& s)
+bool takes(const Conversion& s)
 {
-    switch (s.conversion) {
+    switch (s.letter) {
     case 'f':
     case 'F':
         return true;
@@ -167,7 +167,7 @@ class Line {
     // One conversion's field: the sign or prefix, zeros, the body, then
     // zeros again, padded with blanks to the width, or with zeros after
     // the sign where `zero_pad` says.
-    TT_INLINE void field(const Spec& s, Prefix prefix, std::size_t lead, const char* body,
+    TT_INLINE void field(const Conversion& s, Prefix prefix, std::size_t lead, const char* body,
                          std::size_t n, std::size_t trail, bool zero_pad)
     {
         const std::size_t len = prefix.n + lead + n + trail;
@@ -200,20 +200,20 @@ class Line {
     char b_[kPutChunk];
 };
 
-Prefix sign(bool negative, const Spec& s)
+Prefix sign(bool negative, const Conversion& s)
 {
     return {negative ? "-" : s.plus ? "+" : " ", negative || s.plus || s.space ? 1u : 0u};
 }
 
-void put_whole(Line& line, const Spec& s, unsigned v, bool negative, int base)
+void put_whole(Line& line, const Conversion& s, unsigned v, bool negative, int base)
 {
     char digits[kWholeMax];
     std::size_t n = s.precision == 0 && v == 0 ? 0 : format_unsigned(digits, v, base);
-    if (s.conversion == 'X')
+    if (s.letter == 'X')
         for (std::size_t i = 0; i < n; ++i)
             digits[i] = digits[i] >= 'a' ? static_cast<char>(digits[i] - 'a' + 'A') : digits[i];
     const Prefix prefix = base != 16        ? sign(negative, s)
-                          : s.alt && v != 0 ? Prefix{s.conversion == 'X' ? "0X" : "0x", 2}
+                          : s.alt && v != 0 ? Prefix{s.letter == 'X' ? "0X" : "0x", 2}
                                             : Prefix{"", 0};
     const auto precision = static_cast<std::size_t>(s.precision < 0 ? 0 : s.precision);
     line.field(s, prefix, precision > n ? precision - n : 0, digits, n, 0,
@@ -222,7 +222,7 @@ void put_whole(Line& line, const Spec& s, unsigned v, bool negative, int base)
 
 // The number is written in place at the line's end, where it stays unless a
 // sign or a width has to go before it.
-void put_fixed(Line& line, const Spec& s, double v)
+void put_fixed(Line& line, const Conversion& s, double v)
 {
     const int precision = s.precision < 0 ? 6 : s.precision;
     char* at = line.tail(kFixedMax + 1);
@@ -231,7 +231,7 @@ void put_fixed(Line& line, const Spec& s, double v)
     const bool finite = is_digit(at[negative]);
     if (finite && s.alt && precision == 0)
         at[n++] = '.';
-    if (!finite && s.conversion == 'F')
+    if (!finite && s.letter == 'F')
         for (std::size_t i = negative; i < n; ++i)
             at[i] = static_cast<char>(at[i] - 'a' + 'A');
     const std::size_t trail =
@@ -260,11 +260,11 @@ void vput(Sink sink, const char* f, va_list args)
             line.bytes("%", 1);
             continue;
         }
-        Spec s;
+        Conversion s;
         // put_takes() refuses a format that put does not write as printf
         // does before it ships; where its arguments can no longer be told
         // apart, the line ends.
-        if (!read_spec(f, s))
+        if (!read_conversion(f, s))
             break;
         if (s.width == kFromArgument) {
             s.width = va_arg(args, int);
@@ -278,7 +278,7 @@ void vput(Sink sink, const char* f, va_list args)
             if (s.precision < 0)
                 s.precision = -1;
         }
-        switch (s.conversion) {
+        switch (s.letter) {
         case 'd':
         case 'i': {
             const int v = va_arg(args, int);
@@ -330,8 +330,8 @@ bool put_takes(const char* f)
             ++f;
             continue;
         }
-        Spec s;
-        if (!read_spec(f, s) || !takes(s))
+        Conversion s;
+        if (!read_conversion(f, s) || !takes(s))
             return false;
     }
     return true;
