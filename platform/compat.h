@@ -31,15 +31,14 @@ inline constexpr std::uint64_t kX86InvalidNan = 0xfff8000000000000;
 
 inline double x86_invalid(double r, double a, double b)
 {
-    // A NaN operand makes a NaN result: no NaN, nothing to choose.
+    // A NaN operand makes a NaN result, so a number has no NaN to choose.
     if (r == r)
         return r;
     if (a != a)
         return a + 0.0;
     if (b != b)
         return b + 0.0;
-    if (r != r)
-        std::memcpy(&r, &kX86InvalidNan, sizeof r);
+    std::memcpy(&r, &kX86InvalidNan, sizeof r);
     return r;
 }
 inline double x86_add(double a, double b)

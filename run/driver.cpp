@@ -86,29 +86,19 @@ int checked_streams(int status)
     return (out_lost || err_lost) && status == 0 ? 1 : status;
 }
 
-// The files of one run: the exchange file read, the output written, and
-// the wait for files that other programs hold, which all the run's file
-// steps share.
-struct Files {
-    TextIn in;
-    TextOut out;
-    PlatWait wait;
-};
-
-// The run from the take-over to the hand-back; the exit status.
-int turn_files(Files& f)
+// The run from the take-over to the hand-back, reading `in` and writing
+// `out`; every file step draws on the one `wait`. The exit status.
+int turn_files(TextIn& in, TextOut& out, PlatWait& wait)
 {
     // One rename takes the host's file over under the upper-case name; when
     // it fails the file keeps its name and is found by its spelling.
     char spelt[256];
-    plat_replace(plat_find(kHostName, spelt), kExchange, f.wait);
+    plat_replace(plat_find(kHostName, spelt), kExchange, wait);
     const char* exchange = plat_find(kExchange, spelt);
 
-    TextIn& in = f.in;
-    TextOut& out = f.out;
-    if (!in.open(exchange, f.wait))
+    if (!in.open(exchange, wait))
         return cannot_open(kExchange, -1);
-    if (!out.open(kScratch, f.wait))
+    if (!out.open(kScratch, wait))
         return cannot_open(kScratch, -1);
     run.fp = &in;
     run.fpw = &out;
@@ -131,12 +121,12 @@ int turn_files(Files& f)
     const char* rec;
     std::size_t len;
     if (run.isTest == 0 && in.next(rec, len)) {
-        if (!out.open(kScratch, f.wait))
+        if (!out.open(kScratch, wait))
             return cannot_open(kScratch, -1);
         return over_limit(out);
     }
     if (in.failed()) {
-        out.open(kScratch, f.wait); // as empty as a counting read would have left it
+        out.open(kScratch, wait); // as empty as a counting read would have left it
         return cannot_read(kExchange);
     }
     // A last line without a line feed must not run into what follows.
@@ -148,7 +138,7 @@ int turn_files(Files& f)
     if (!out.close())
         return cannot_write(kScratch);
 
-    if (run.isTest == 0 && !plat_replace(kScratch, exchange, f.wait))
+    if (run.isTest == 0 && !plat_replace(kScratch, exchange, wait))
         return cannot_open(kExchange, -1);
     return 0;
 }
@@ -165,8 +155,10 @@ int filter_main(int argc, char** argv)
 
     // The files last as long as this run; the run state points at them only
     // while they do.
-    Files files;
-    const int status = turn_files(files);
+    TextIn in;
+    TextOut out;
+    PlatWait wait;
+    const int status = turn_files(in, out, wait);
     run.fp = nullptr;
     run.fpw = nullptr;
     return checked_streams(status);

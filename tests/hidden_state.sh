@@ -28,4 +28,5 @@ for room in "${rooms[@]}"; do
         done < <(grep -nE '^[[:space:]]+static[[:space:]]' "$f" || true)
     done
 done
-[ $failed -eq 0 ] && echo "no variable at file scope and no static one but the run state's one instance"
+[ $failed -eq 0 ] || exit 1
+echo "no variable at file scope and no static one but the run state's one instance"

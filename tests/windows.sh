@@ -429,8 +429,7 @@ refused() {
         echo "confirm_release took it: $name" >&2
         exit 1
     fi
-    grep -q -- "$want" "$work/confirm-$name.log" ||
-        { cat "$work/confirm-$name.log" >&2; echo "confirm_release did not say '$want': $name" >&2; exit 1; }
+    says "$name" "$want"
     echo "refused, $name: $(grep -m 1 -- "$want" "$work/confirm-$name.log")"
 }
 # says NAME WANT: the confirmation NAME has a line that matches WANT.

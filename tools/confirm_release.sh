@@ -79,7 +79,7 @@ commit_file=$(grep -m 1 -E '^[^/]+/COMMIT\.txt$' "$work/published.list" || true)
 built_from=
 if [ -n "$commit_file" ]; then
     built_from=$(tr -d '\r' <"$work/published/$commit_file" |
-        sed -n 's/.*built from commit \([0-9a-f]*.*\)$/\1/p')
+        sed -n 's/.*built from commit \(.*\)$/\1/p')
 fi
 if [ -z "$built_from" ]; then
     echo "confirm_release: the zip names no commit (no COMMIT.txt); it is from before 1.3.0" \

@@ -39,6 +39,7 @@ CAPTION_SIZE = 11.0
 FONTS = "'Noto Sans CJK JP', 'Yu Gothic', 'Meiryo', 'Hiragino Sans', 'IPAexGothic', sans-serif"
 ANCHORS = ("start", "middle", "end")
 COLOURS = ("#2e86c1", "#27ae60", "#8e44ad")  # of the anchors, in that order
+COLOUR_NAMES = ("blue", "green", "purple")  # the same, for the legend
 TURN = "#e67e22"
 # The advance of each character from space to tilde in Noto Sans CJK JP, the
 # first of FONTS, in thousandths of an em, as Chromium lays them out.
@@ -392,6 +393,7 @@ def panel(inp, out, in_name, out_name, left):
         points = [at(cx + r * math.cos(a0 + sweep * k / steps),
                      cy + r * math.sin(a0 + sweep * k / steps)) for k in range(steps + 1)]
         stroke = max(1.2 * size, 0.5)
+        line = points
         if sweep:
             # The head, along the arc's tangent at its end, in the turn's
             # direction; the arc stops at the head's back.
@@ -402,15 +404,13 @@ def panel(inp, out, in_name, out_name, left):
             tx, ty = -math.sin(a1) * sign, -math.cos(a1) * sign  # on the page, y down
             nx, ny = -ty, tx
             bx, by = ex - tx * head, ey - ty * head
-            e.append('<polyline points="%s" stroke="%s" stroke-width="%.2f" fill="none"/>'
-                     % (" ".join("%.2f,%.2f" % p for p in points[:-1] + [(bx, by)]), TURN,
-                        stroke))
+            line = points[:-1] + [(bx, by)]
+        e.append('<polyline points="%s" stroke="%s" stroke-width="%.2f" fill="none"/>'
+                 % (" ".join("%.2f,%.2f" % p for p in line), TURN, stroke))
+        if sweep:
             e.append('<polygon class="arrow" points="%.2f,%.2f %.2f,%.2f %.2f,%.2f" fill="%s"/>'
                      % (ex, ey, bx + nx * head * 0.45, by + ny * head * 0.45,
                         bx - nx * head * 0.45, by - ny * head * 0.45, TURN))
-        else:
-            e.append('<polyline points="%s" stroke="%s" stroke-width="%.2f" fill="none"/>'
-                     % (" ".join("%.2f,%.2f" % p for p in points), TURN, stroke))
         return (cx, cy), r, a0, sweep
 
     many = len(pairs) > MANY
@@ -505,10 +505,10 @@ def legend(shows):
     if "pick" in shows:
         items.append("cross: the pick")
     if "dots" in shows:
-        items.append("dots: the start (blue), middle (green) and end (purple) anchors"
+        named = ["%s (%s)" % pair for pair in zip(ANCHORS, COLOUR_NAMES)]
+        items.append("dots: the %s, %s and %s anchors" % tuple(named)
                      + ("; ringed: the one it turned about" if "rings" in shows else ""))
-    named = [("start", "blue"), ("middle", "green"), ("end", "purple")]
-    kinds = ["the %s (%s)" % (n, c) for n, c in named if "dot " + n in shows]
+    kinds = ["the %s (%s)" % (n, c) for n, c in zip(ANCHORS, COLOUR_NAMES) if "dot " + n in shows]
     if kinds:
         items.append("dot: the anchor each text turned about, "
                      + (", ".join(kinds[:-1]) + " or " + kinds[-1] if len(kinds) > 1

@@ -38,6 +38,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace trig_inputs;
@@ -290,12 +291,12 @@ int write_handed_on(long n)
     for (int fn = Sin; fn <= Atan2; ++fn)
         for (int d = 0; d < domains_of(fn); ++d) {
             Rng r{static_cast<std::uint64_t>(7000 * (fn + 1) + d)};
-            std::vector<std::uint64_t> seen;
+            std::vector<std::pair<std::uint64_t, std::uint64_t>> seen;
             long found = 0, draws = 0;
             for (; draws < kDraws && found < n; ++draws) {
                 double y, x;
                 draw(fn, d, r, y, x);
-                const std::uint64_t key = bits_of(y) ^ (bits_of(x) * 0x9e3779b97f4a7c15);
+                const std::pair key{bits_of(y), bits_of(x)};
                 if (!handed_on(fn, y, x) || std::find(seen.begin(), seen.end(), key) != seen.end())
                     continue;
                 seen.push_back(key);
@@ -385,11 +386,14 @@ int main(int argc, char** argv)
         return write_handed_on(std::atol(argv[2]));
     long glibc_wrong;
     bool over_bound;
-    if (argc == 3 && std::strcmp(argv[1], "--glibc-as-ours") == 0) {
+    const bool glibc_run = argc == 3 && std::strcmp(argv[1], "--glibc-as-ours") == 0;
+    int threads = argc > 2 && !glibc_run ? std::atoi(argv[2])
+                                         : static_cast<int>(std::thread::hardware_concurrency());
+    if (threads < 1)
+        threads = 1;
+    if (glibc_run) {
         glibc_as_ours = true;
-        const int threads = static_cast<int>(std::thread::hardware_concurrency());
-        const long wrong =
-            measure(std::atol(argv[2]), threads < 1 ? 1 : threads, false, glibc_wrong, over_bound);
+        const long wrong = measure(std::atol(argv[2]), threads, false, glibc_wrong, over_bound);
         // glibc's errors are errors of ours here: the verdict must count each.
         const bool counted = glibc_wrong > 0 && wrong == glibc_wrong;
         std::printf("glibc as ours: %ld of its %ld wrong results counted as wrong results of ours: "
@@ -398,10 +402,6 @@ int main(int argc, char** argv)
         return counted ? 0 : 1;
     }
     long per_domain = argc > 1 ? std::atol(argv[1]) : 2000000;
-    int threads =
-        argc > 2 ? std::atoi(argv[2]) : static_cast<int>(std::thread::hardware_concurrency());
-    if (threads < 1)
-        threads = 1;
     const long wrong = measure(per_domain, threads, true, glibc_wrong, over_bound);
     if (wrong == 0 && !over_bound)
         std::printf("all of ours correctly rounded\n");
