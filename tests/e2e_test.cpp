@@ -631,6 +631,53 @@ std::string case_name(const ::testing::TestParamInfo<CaseRef>& i)
 INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, ::testing::ValuesIn(folder_cases()), case_name);
 INSTANTIATE_TEST_SUITE_P(Built, EndToEnd, ::testing::ValuesIn(built_cases()), case_name);
 
+// Each trace level and the first values beside them: only level 0 hands the
+// output back, every other level is a dry run that keeps it beside the
+// host's file, and a value out of range is level 0. (Levels taken up to 5
+// only made /t6 a run that replaced the drawing.)
+struct Level {
+    const char* name;
+    const char* option;
+    const char* kind; // tests/run_files.txt
+};
+
+const Level kLevels[] = {
+    {"t0", "/t0", "handed_back"}, {"t1", "/t1", "kept"},
+    {"t2", "/t2", "kept"},        {"t3", "/t3", "kept"},
+    {"t4", "/t4", "kept"},        {"t5", "/t5", "kept"},
+    {"t6", "/t6", "kept"},        {"t_minus_1", "/t-1", "handed_back"},
+    {"t7", "/t7", "handed_back"},
+};
+
+class TraceLevel : public ::testing::TestWithParam<Level> {};
+
+TEST_P(TraceLevel, LeavesWhatItsKindSays)
+{
+    const Level& l = GetParam();
+    const worked::Turn& t =
+        *std::find_if(std::begin(worked::kTurns), std::end(worked::kTurns),
+                      [](const worked::Turn& w) { return std::string(w.name) == "no_pick_start"; });
+    const std::string host = crlf(std::string(t.text) + "\n");
+    TestFolder root;
+    const fs::path work = root / "work";
+    fs::create_directories(work);
+    spill(work / kHostName, host);
+    const Result r = run_in(work, {l.option});
+    EXPECT_EQ(r.status, 0);
+    // The traces are the cases' to pin; the output's bytes are pinned where
+    // it is handed back.
+    const Entry output = std::string(l.kind) == "handed_back"
+                             ? file(crlf(std::string(t.turned) + "\n" + worked::kMarksBlock))
+                             : run_files::anything();
+    EXPECT_EQ(run_files::mismatch(read_tree(work), l.kind,
+                                  {{"host", file(host)}, {"output", output}}, windows_target()),
+              "")
+        << l.option;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TraceLevel, ::testing::ValuesIn(kLevels),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 } // namespace
 
 // ---- Faults ------------------------------------------------------------------
