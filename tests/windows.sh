@@ -142,7 +142,7 @@ echo "the sample: %ERRORLEVEL% is $seen"
 
 echo "== another program holding the files for a moment"
 hold=$top/build-windows/tests/hold_file.exe
-build/bench/textturn_gen 150000 "$work/large.txt"
+build/bench/textturn_gen "$work/large.txt" # as many lines as the limit
 # What the Linux build hands back for an input: the bytes both builds give.
 expected() {
     mkdir "$work/expect-$1"
