@@ -84,10 +84,10 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineserver -w
 fi
 
-echo "== the end-to-end cases, the .exe under Wine"
+echo "== the end-to-end cases and the trace levels, the .exe under Wine"
 # The host platform's rules: CR LF on the console, case-blind names.
 TEXTTURN_PROGRAM=$exe TEXTTURN_RUNNER=wine TEXTTURN_TARGET=windows \
-    ctest --test-dir build -R '^(Cases|Built)/EndToEnd\.' --output-on-failure -j4
+    ctest --test-dir build -R '^((Cases|Built)/EndToEnd|Table/TraceLevel)\.' --output-on-failure -j4
 
 echo "== the trial folder, as the usage texts tell a user to try it"
 mkdir "$work/trial"
