@@ -4,8 +4,10 @@
 //
 //   textturn_gen [--texts] [N] FILE
 //
-// N is the number of lines (default 150000). With --texts every entity is a
+// N is the number of lines (default the filter's limit). With --texts every entity is a
 // text record, the filter's most expensive record.
+#include "state/state.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -143,7 +145,7 @@ void entity(std::string& s)
 int main(int argc, char** argv)
 {
     bool texts = false;
-    long lines = 150000;
+    long lines = kLineLimit;
     const char* path = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--texts") == 0)

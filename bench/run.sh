@@ -2,7 +2,7 @@
 # The benchmark: the filter against the host's own file handling, on the same
 # generated files, each run in a freshly emptied working directory.
 #
-#   bench/run.sh [N]    N lines per file, default 150000 (the limit)
+#   bench/run.sh [N]    N lines per file, default the limit (kLineLimit)
 #
 # Reports wall-clock medians (hyperfine) of the filter at trace level 0, of
 # the I/O floor (bench/floor.cpp) and of cp; instruction counts (callgrind,
@@ -11,7 +11,7 @@
 # BENCH_RUNS sets the timed runs per command (default 40).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-n=${1:-150000}
+n=${1:-$(sed -n 's/^constexpr unsigned int kLineLimit = \([0-9]*\);$/\1/p' "$top/state/state.h")}
 runs=${BENCH_RUNS:-40}
 build=$top/build-bench
 results=$build/results

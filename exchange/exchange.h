@@ -20,7 +20,9 @@ void text_record(const char* head, double x, double y, double dx, double dy,
 
 // ---- The reader ------------------------------------------------------------
 // What becomes of a text record: called with the record's index once its
-// head, numbers and text are stored in the run state.
+// head, numbers and text are stored in the run state; 0 when it wrote the
+// turned record, anything else when it wrote nothing, and the reader then
+// copies the record as it came.
 using TextHandler = int (*)(unsigned int jd_x);
 // One pass over run.fp, writing to run.fpw; takes at most jd_limit records
 // and hands each text record to on_text.

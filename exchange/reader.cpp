@@ -255,7 +255,10 @@ void read_text(const char* rec, std::size_t len, unsigned int jd_x, TextHandler 
             run.ChSTR0[n] = 0;
         }
     }
-    on_text(jd_x);
+    // A text that is not turned goes back as it came: the host removes
+    // every entity it handed over, and a text with no record would be lost.
+    if (on_text(jd_x) != 0)
+        run.fpw->write(rec, len);
 }
 
 void read_segment(const Fields& f)

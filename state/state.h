@@ -7,7 +7,12 @@
 class TextIn;
 class TextOut;
 
-// The most records an exchange file may hold.
+// The most records an exchange file may hold. The code and the tests take
+// it from here (bench/run.sh reads it from this line); prose states it by
+// hand in README.md ("Files"), CONTRIBUTING.md ("The benchmark"),
+// docs/USAGE-windows.txt (exit status 1: "MAX=150000", "150,000") and
+// docs/USAGE-windows-ja.txt (exit status 1: "MAX=150000", "15 万行"), and
+// the snapshot tests/cases/trace_level5/stdout, which refresh_cases makes.
 constexpr unsigned int kLineLimit = 150000;
 
 struct RunState {

@@ -8,6 +8,7 @@
 // TEXTTURN_TARGET=windows applies the host platform's own rules to a Windows
 // build: its console writes each LF as CR LF, and its file names compare
 // without regard to case (the bytes of every file must still be equal).
+#include "state/state.h"
 #include "tests/bytes.h"
 #include "tests/folder.h"
 #include "tests/run_files.h"
@@ -167,8 +168,9 @@ Case load(const fs::path& dir)
 // ---- Cases too large to keep as files ---------------------------------------
 
 const char kText[] = "ch 0 0 30 0 \"ABC\n";
-const char kOverLimit[] =
-    "he  \x97\x76\x91\x66\x90\x94\x83\x49\x81\x5B\x83\x6F\x81\x5B    MAX=150000\n";
+const std::string kOverLimit =
+    "he  \x97\x76\x91\x66\x90\x94\x83\x49\x81\x5B\x83\x6F\x81\x5B    MAX=" +
+    std::to_string(kLineLimit) + "\n";
 
 // A built case: its name, where it is typed, and its one host file.
 Case built(const std::string& name, const std::string& host, const char* kind)
@@ -186,10 +188,11 @@ std::vector<CaseRef> built_cases()
     using worked::kMarksBlock;
     std::vector<CaseRef> v;
     // The limit itself still runs: the last record read is copied.
-    v.push_back({"lines_150000", [] {
-                     Case c =
-                         built("lines_150000", crlf(repeat(" 1 2 3 4\n", 149999) + "# the last\n"),
-                               "handed_back");
+    const std::string at_limit = "lines_" + std::to_string(kLineLimit);
+    v.push_back({at_limit, [at_limit] {
+                     Case c = built(at_limit,
+                                    crlf(repeat(" 1 2 3 4\n", kLineLimit - 1) + "# the last\n"),
+                                    "handed_back");
                      c.pinned["output"] = file(crlf(std::string("# the last\n") + kMarksBlock));
                      return c;
                  }});
@@ -199,8 +202,9 @@ std::vector<CaseRef> built_cases()
         c.status = 1;
         return c;
     };
-    v.push_back({"lines_150001", [over_limit] {
-                     return over_limit("lines_150001", crlf(repeat(" 1 2 3 4\n", 150000) + kText));
+    const std::string over = "lines_" + std::to_string(kLineLimit + 1);
+    v.push_back({over, [over, over_limit] {
+                     return over_limit(over, crlf(repeat(" 1 2 3 4\n", kLineLimit) + kText));
                  }});
     // At trace level 0 the records are counted while they are copied:
     // megabytes of output already on disk must still give way to the
@@ -208,15 +212,16 @@ std::vector<CaseRef> built_cases()
     for (const char* level : {"", "/t1"}) {
         std::string name = *level ? "over_limit_counted_first" : "over_limit_after_much_output";
         v.push_back({name, [name, level, over_limit] {
-                         Case c = over_limit(name, crlf(repeat("# copied\n", 150001)));
+                         Case c = over_limit(name, crlf(repeat("# copied\n", kLineLimit + 1)));
                          if (*level)
                              c.args.push_back(level);
                          return c;
                      }});
     }
-    // Long lines count by records: 75000 lines of 254 bytes, each with its
-    // line feed just past the record, are 150000.
-    auto long_lines = [] { return repeat(std::string(254, 'z') + "\n", 75000); };
+    // Long lines count by records: half the limit of lines of 254 bytes,
+    // each with its line feed just past the record, are the limit.
+    static_assert(kLineLimit % 2 == 0, "the long lines fill the limit in pairs of records");
+    auto long_lines = [] { return repeat(std::string(254, 'z') + "\n", kLineLimit / 2); };
     v.push_back({"long_lines_at_limit", [long_lines] {
                      Case c = built("long_lines_at_limit", long_lines(), "handed_back");
                      c.pinned["output"] = file(crlf(kMarksBlock));
@@ -630,6 +635,53 @@ std::string case_name(const ::testing::TestParamInfo<CaseRef>& i)
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, ::testing::ValuesIn(folder_cases()), case_name);
 INSTANTIATE_TEST_SUITE_P(Built, EndToEnd, ::testing::ValuesIn(built_cases()), case_name);
+
+// Each trace level and the first values beside them: only level 0 hands the
+// output back, every other level is a dry run that keeps it beside the
+// host's file, and a value out of range is level 0. (Levels taken up to 5
+// only made /t6 a run that replaced the drawing.)
+struct Level {
+    const char* name;
+    const char* option;
+    const char* kind; // tests/run_files.txt
+};
+
+const Level kLevels[] = {
+    {"t0", "/t0", "handed_back"}, {"t1", "/t1", "kept"},
+    {"t2", "/t2", "kept"},        {"t3", "/t3", "kept"},
+    {"t4", "/t4", "kept"},        {"t5", "/t5", "kept"},
+    {"t6", "/t6", "kept"},        {"t_minus_1", "/t-1", "handed_back"},
+    {"t7", "/t7", "handed_back"},
+};
+
+class TraceLevel : public ::testing::TestWithParam<Level> {};
+
+TEST_P(TraceLevel, LeavesWhatItsKindSays)
+{
+    const Level& l = GetParam();
+    const worked::Turn& t =
+        *std::find_if(std::begin(worked::kTurns), std::end(worked::kTurns),
+                      [](const worked::Turn& w) { return std::string(w.name) == "no_pick_start"; });
+    const std::string host = crlf(std::string(t.text) + "\n");
+    TestFolder root;
+    const fs::path work = root / "work";
+    fs::create_directories(work);
+    spill(work / kHostName, host);
+    const Result r = run_in(work, {l.option});
+    EXPECT_EQ(r.status, 0);
+    // The traces are the cases' to pin; the output's bytes are pinned where
+    // it is handed back.
+    const Entry output = std::string(l.kind) == "handed_back"
+                             ? file(crlf(std::string(t.turned) + "\n" + worked::kMarksBlock))
+                             : run_files::anything();
+    EXPECT_EQ(run_files::mismatch(read_tree(work), l.kind,
+                                  {{"host", file(host)}, {"output", output}}, windows_target()),
+              "")
+        << l.option;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TraceLevel, ::testing::ValuesIn(kLevels),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 } // namespace
 
@@ -1160,7 +1212,7 @@ int run_killed_at(const fs::path& dir, int stop)
 
 TEST_F(Fault, KilledAnywhereLeavesTheDrawingOrTheWholeOutput)
 {
-    const std::string host = large_selection(150000);
+    const std::string host = large_selection(kLineLimit);
     const std::string output = complete_output(host);
     spill(work_ / kHostName, host);
     const int calls = run_killed_at(work_, 0);

@@ -254,6 +254,25 @@ class Picture(unittest.TestCase):
                     self.assertTrue(any(all(math.dist(foot[k], line[k]) < 0.5 for k in range(ends))
                                         for line in lines), "".join(t.itertext()))
 
+    def test_a_text_held_back_is_drawn_as_kept(self):
+        # After two pick records the filter hands a text back as it came:
+        # the drawing keeps it, so it is not counted as removed. (It was
+        # drawn and counted as removed when held-back texts had no record.)
+        root = turned(self.tmp.name, "held", ['ch 0 0 900 0 "turned', "hp1 0 0", "hp1ch 0 0",
+                                              'ch 0 500 900 0 "held back'])[0]
+        texts = {"".join(t.itertext()): t.get("class") for t in root.iter(SVG + "text")}
+        self.assertEqual(texts.get("turned"), "after")
+        self.assertEqual(texts.get("held back"), "held")
+        caption = [" ".join(t.itertext()) for t in root.iter(SVG + "text")
+                   if t.get("class") == "caption"]
+        self.assertIn("turned +30\u00b0 (anticlockwise): 1 about the start; "
+                      "1 text held back, handed back as it came", caption)
+        self.assertIn("removed from the drawing: nothing", caption)
+        legend = " ".join("".join(t.itertext()) for t in root.iter(SVG + "text")
+                          if t.get("class") == "legend")
+        self.assertIn("a text held back, which the filter hands back as it came", legend)
+        self.assertNotIn("removes", legend)
+
     def test_refuses_what_is_not_an_exchange_file(self):
         with tempfile.TemporaryDirectory() as tmp:
             png = os.path.join(tmp, "photo.png")

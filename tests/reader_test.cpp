@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -19,21 +20,42 @@ struct BlockCase {
 // each kind, with 20 meaning "not seen yet".
 const BlockCase kBlocks[] = {
     {"no_attributes", "z1\n", "lg14\nly14\nlt20\nlc20\n"},
+    // 20 (14 in hexadecimal) is the mark of a kind not seen: a first record
+    // that holds it leaves the kind open for the next.
     {"lc20_leaves_it_open", "lc20\nlc5\n", "lc20\nlc5\nlg14\nly14\nlt20\nlc5\n"},
     {"lg14_leaves_it_open", "lg14\nlg3\n", "lg14\nlg3\nlg3\nly14\nlt20\nlc20\n"},
+    {"ly14_lt20_leave_them_open", "ly14\nlt20\nly2\nlt3\n",
+     "ly14\nlt20\nly2\nlt3\nlg14\nly2\nlt3\nlc20\n"},
+    {"pn14_leaves_it_open", "pn14\npn3\n", "pn14\npn3\nlg14\nly14\nlt20\nlc20\npn3\n"},
+    {"cn20_leaves_it_open", "cn20\ncn3\n", "cn20\ncn3\ncn3\nlg14\nly14\nlt20\nlc20\n"},
+    {"cn20_alone_not_restored", "cn20\n", "cn20\nlg14\nly14\nlt20\nlc20\n"},
     {"first_wins", "lc7\nlc5\n", "lc7\nlc5\nlg14\nly14\nlt20\nlc7\n"},
     {"unreadable_takes_current", "lc\nlt\nly\n", "lc\nlt\nly\nlg14\nly0\nlt1\nlc1\n"},
     {"hex_attributes", "lgf\nly1a\n", "lgf\nly1a\nlgf\nly1a\nlt20\nlc20\n"},
+    // The pen is restored up to 9, a negative one too.
+    {"pen_9_restored", "pn9\n", "pn9\nlg14\nly14\nlt20\nlc20\npn9\n"},
     {"pen_above_9_not_restored", "pna\n", "pna\nlg14\nly14\nlt20\nlc20\n"},
     {"pen_7", "pn7\npn2\n", "pn7\npn2\nlg14\nly14\nlt20\nlc20\npn7\n"},
+    {"pen_0_restored", "pn0\n", "pn0\nlg14\nly14\nlt20\nlc20\npn0\n"},
+    {"negative_pen_restored", "pn-1\n", "pn-1\nlg14\nly14\nlt20\nlc20\npn-1\n"},
+    // The size number is restored from 1 to 10 and below 0, not as 0.
     {"cn3_then_cn0", "cn3\ncn0 2 2 0 1\n", "cn3\ncn0 2 2 0 1\ncn3\nlg14\nly14\nlt20\nlc20\n"},
+    {"size_10_restored", "cn10\n", "cn10\ncn10\nlg14\nly14\nlt20\nlc20\n"},
+    {"size_above_10_not_restored", "cn11\n", "cn11\nlg14\nly14\nlt20\nlc20\n"},
+    {"size_1_restored", "cn1\n", "cn1\ncn1\nlg14\nly14\nlt20\nlc20\n"},
+    {"size_number_0_not_restored", "cn 0\ncn3\n", "cn 0\ncn3\nlg14\nly14\nlt20\nlc20\n"},
+    {"negative_size_restored", "cn-2\n", "cn-2\ncn-2\nlg14\nly14\nlt20\nlc20\n"},
+    {"cn_unreadable", "cn\n", "cn\ncn1\nlg14\nly14\nlt20\nlc20\n"},
+    {"cn_quote_is_only_copied", "cn\"x\n", "cn\"x\nlg14\nly14\nlt20\nlc20\n"},
+    // The free size is restored when its first width is above 0.
     {"cn0_first", "cn0 2.5 2.5 0 1\ncn3\n",
      "cn0 2.5 2.5 0 1\ncn3\ncn0 2.50 2.50 0.00 1\nlg14\nly14\nlt20\nlc20\n"},
-    {"cn_unreadable", "cn\n", "cn\ncn1\nlg14\nly14\nlt20\nlc20\n"},
+    {"cn0_least_width_restored", "cn0 0.01 2 0 1\n",
+     "cn0 0.01 2 0 1\ncn0 0.01 2.00 0.00 1\nlg14\nly14\nlt20\nlc20\n"},
+    {"cn0_width_0_not_restored", "cn0 0 2 0 1\ncn0 3 3 0 1\n",
+     "cn0 0 2 0 1\ncn0 3 3 0 1\nlg14\nly14\nlt20\nlc20\n"},
+    {"cn0_negative_width_not_restored", "cn0 -1 2 0 1\n", "cn0 -1 2 0 1\nlg14\nly14\nlt20\nlc20\n"},
     {"cn0_unreadable", "cn0\ncn4\n", "cn0\ncn4\nlg14\nly14\nlt20\nlc20\n"},
-    {"cn_quote_is_only_copied", "cn\"x\n", "cn\"x\nlg14\nly14\nlt20\nlc20\n"},
-    {"negative_size_restored", "cn-2\n", "cn-2\ncn-2\nlg14\nly14\nlt20\nlc20\n"},
-    {"size_above_10_not_restored", "cn11\n", "cn11\nlg14\nly14\nlt20\nlc20\n"},
 };
 
 class RestoreBlock : public ::testing::TestWithParam<BlockCase> {};
@@ -137,6 +159,64 @@ TEST(Reader, StoresTheTextRecordAsRead)
     EXPECT_EQ(run.ChY, -2.0);
     EXPECT_EQ(run.ChDX, 30.0);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(run.ChSTR0)), "a \"quoted\" text\n");
+}
+
+// Between the fourth number and the quote, white space as the C library
+// skips it: blank, tab, vertical tab, form feed, carriage return; a line
+// feed ends the record. Any other byte is no quote: the text keeps the text
+// of the text record before. (Only a blank skipped passed every other test.)
+TEST(Reader, SkipsWhiteSpaceBeforeTheQuote)
+{
+    const struct {
+        const char* name;
+        const char* between;
+        const char* text;
+    } kBetween[] = {
+        {"blank", " ", "b"},
+        {"none", "", "b"},
+        {"tab", "\t", "b"},
+        {"vertical_tab", "\v", "b"},
+        {"form_feed", "\f", "b"},
+        {"carriage_return", "\r", "b"},
+        {"all_of_them", " \t\v\f\r \t", "b"},
+        {"line_feed", "\n", "a"},
+        {"backspace", "\b", "a"},
+        {"shift_out", "\x0e", "a"},
+        {"unit_separator", "\x1f", "a"},
+        {"no_break_space", "\xa0", "a"},
+        {"letter", "x", "a"},
+        {"comma", ",", "a"},
+    };
+    for (const auto& c : kBetween) {
+        support::Output out;
+        const std::string in = std::string("ch 0 0 30 0 \"a\nch 10 0 30 0") + c.between + "\"b\n";
+        const std::vector<support::Record> r = support::records(support::read_records(in, out));
+        ASSERT_GE(r.size(), 2u) << c.name;
+        EXPECT_EQ(r[1].x, 10.0) << c.name;
+        EXPECT_EQ(r[1].text, c.text) << c.name;
+    }
+}
+
+// A text held back is handed back byte for byte as it was read, for the
+// host removes every entity it handed over: with no record it would be lost.
+TEST(Reader, HandsAHeldBackTextBackAsItCame)
+{
+    using namespace std::string_literals;
+    const std::string kTexts[] = {
+        "ch 0 0 30 0 \"ABC\n",
+        "cs  1.50\t-2 3e1 0  \"a \"quoted\" text\" \n",
+        "c\x82 1 2 3 4 \"\x93\xfa\x96\x7b\n",
+        "ch 1 2 3 4 \"A\rB\n",
+        "ch 1 2 3 4 \"ab\0cd\n"s,
+        "ch 1 2 3 4\n",
+        "ch x\n",
+    };
+    // After two picks, and after one whose number is above 1.
+    for (const char* picks : {"hp1 5 6\nhp1ch 0 0\n", "hp2 5 6\n"})
+        for (const std::string& text : kTexts) {
+            support::Output out;
+            EXPECT_EQ(support::read_records(picks + text, out), crlf(text)) << picks << text;
+        }
 }
 
 // A NUL ends a record's fields as it ends a C string: the record acts as

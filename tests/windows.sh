@@ -84,10 +84,10 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineserver -w
 fi
 
-echo "== the end-to-end cases, the .exe under Wine"
+echo "== the end-to-end cases and the trace levels, the .exe under Wine"
 # The host platform's rules: CR LF on the console, case-blind names.
 TEXTTURN_PROGRAM=$exe TEXTTURN_RUNNER=wine TEXTTURN_TARGET=windows \
-    ctest --test-dir build -R '^(Cases|Built)/EndToEnd\.' --output-on-failure -j4
+    ctest --test-dir build -R '^((Cases|Built)/EndToEnd|Table/TraceLevel)\.' --output-on-failure -j4
 
 echo "== the trial folder, as the usage texts tell a user to try it"
 mkdir "$work/trial"
@@ -142,7 +142,7 @@ echo "the sample: %ERRORLEVEL% is $seen"
 
 echo "== another program holding the files for a moment"
 hold=$top/build-windows/tests/hold_file.exe
-build/bench/textturn_gen 150000 "$work/large.txt"
+build/bench/textturn_gen "$work/large.txt" # as many lines as the limit
 # What the Linux build hands back for an input: the bytes both builds give.
 expected() {
     mkdir "$work/expect-$1"

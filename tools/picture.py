@@ -6,8 +6,10 @@ filter handed it back, drawn together as one SVG file.
 
 Each pair of files is one panel, side by side. What the host removes from
 the drawing, every entity of the selection that is not handed back (line
-segments, curves, circles and arcs, points, texts held back), is drawn
-dotted in light red, and the caption counts it by kind. A text after the
+segments, curves, circles and arcs, points), is drawn dotted in light red,
+and the caption counts it by kind. A text held back, which the filter hands
+back as it came, is drawn in grey letters on a dashed baseline and counted
+in the caption. A text after the
 turn is drawn in red letters at the font's own width, as large as fills its
 baseline, standing on it; before the turn, as the box its letters filled,
 dashed in grey. The pick, where the file has a pick record, is a cross; the
@@ -119,7 +121,7 @@ def read_exchange(path):
             quote = rec.find('"')
             v = numbers(rec[2:quote] if quote >= 0 else rec[2:], 4)
             if v:
-                drawing["texts"].append((v, rec[quote + 1:] if quote >= 0 else ""))
+                drawing["texts"].append((v, rec[quote + 1:] if quote >= 0 else "", rec))
     nonblank = sum(1 for l in lines if l.strip())
     if nonblank == 0 or known * 2 < nonblank:
         raise NotExchange("%s is not an exchange file" % path)
@@ -250,11 +252,18 @@ def panel(inp, out, in_name, out_name, left):
     """One panel's SVG elements, its caption lines, its width, its height and
     what it shows, for the legend."""
     pick = inp["pick"]
-    # The filter writes the texts it turns in the input's order.
+    # The filter writes the texts it turns in the input's order, and hands
+    # back a text it holds back as its own record, byte for byte.
     pairs = []
+    kept = []
     outs = list(out["texts"])
-    for (t, s) in inp["texts"]:
-        k = next((i for i, (_, o) in enumerate(outs) if o == s), None)
+    for (t, s, rec) in inp["texts"]:
+        k = next((i for i, (_, _, o) in enumerate(outs) if o == rec), None)
+        if k is not None:
+            outs.pop(k)
+            kept.append((t, s))
+            continue
+        k = next((i for i, (_, o, _) in enumerate(outs) if o == s), None)
         if k is not None:
             after = outs.pop(k)[0]
             pairs.append((t, after, turned_about(t, after), s))
@@ -280,12 +289,15 @@ def panel(inp, out, in_name, out_name, left):
                    " (clockwise)" if key.startswith(MINUS) else "")
             parts.append("%s%s: %s" % (key, way, about))
     turn = "turned " + "; ".join(parts) if parts else "no text turned"
-    held = sum(1 for _, o, _, _ in pairs if not o)
+    if kept:
+        turn += "; " + plural(len(kept), "text held back, handed back as it came",
+                              "texts held back, handed back as they came")
+    lost = sum(1 for _, o, _, _ in pairs if not o)
     removed = [plural(len(inp["segments"]), "line segment", "line segments"),
                plural(len(inp["curves"]), "curve", "curves"),
                plural(len(inp["circles"]), "circle or arc", "circles and arcs"),
                plural(len(inp["points"]), "point", "points"),
-               plural(held, "text held back", "texts held back")]
+               plural(lost, "text", "texts")]
     removed = [r for r in removed if not r.startswith("0 ")]
     lines = ["%s \u2192 %s" % (in_name, out_name), turn,
              "removed from the drawing: " + (", ".join(removed) if removed else "nothing")]
@@ -300,6 +312,10 @@ def panel(inp, out, in_name, out_name, left):
     for p in inp["points"]:
         xs.append(p[0])
         ys.append(p[1])
+    for t, s in kept:
+        for a in glyph_corners(t, s):
+            xs.append(a[0])
+            ys.append(a[1])
     for t, after, _, s in pairs:
         for a in glyph_corners(t, s) + (glyph_corners(after, s) if after else []):
             xs.append(a[0])
@@ -309,7 +325,8 @@ def panel(inp, out, in_name, out_name, left):
     x0, x1, y0, y1 = min(xs), max(xs), min(ys), max(ys)
     span = max(x1 - x0, y1 - y0, 1e-9)
     # Large enough that a text of the median length reads, within bounds.
-    lengths = sorted(math.hypot(t[2], t[3]) for t, _, _, _ in pairs if math.hypot(t[2], t[3]) > 0)
+    lengths = sorted(math.hypot(t[2], t[3]) for t, _, _, _ in pairs + [(t, 0, 0, s) for t, s in kept]
+                     if math.hypot(t[2], t[3]) > 0)
     median = lengths[len(lengths) // 2] if lengths else span
     scale = min(max(PANEL / span, READABLE / median), WIDEST / span)
     width = (x1 - x0) * scale + 2 * MARGIN
@@ -337,7 +354,7 @@ def panel(inp, out, in_name, out_name, left):
     for p in inp["points"]:
         a, b = at(p[0], p[1])
         e.append('<circle cx="%.2f" cy="%.2f" r="1.8" %s/>' % (a, b, REMOVED))
-    if inp["segments"] or inp["curves"] or inp["circles"] or inp["points"] or held:
+    if inp["segments"] or inp["curves"] or inp["circles"] or inp["points"] or lost:
         shows.add("removed")
 
     # What a label must not cover: the texts' glyphs, the anchors' dots and
@@ -348,8 +365,8 @@ def panel(inp, out, in_name, out_name, left):
         """A text on its baseline: after the turn in letters, edged in white
         so that they read where they cross another text; before it as the
         box its letters filled, dashed, for its letters are the same as after
-        the turn and would lie under them; held back in letters on a dashed
-        baseline."""
+        the turn and would lie under them; held back, or with no record, in
+        letters on a dashed baseline."""
         (a, b), (c, d) = at(t[0], t[1]), at(t[0] + t[2], t[1] + t[3])
         length = math.hypot(c - a, d - b)
         if length == 0 or not s:
@@ -422,6 +439,9 @@ def panel(inp, out, in_name, out_name, left):
             shows.update(("before", "after"))
         else:
             text(t, s, "held", "#e6a0a0")
+    for t, s in kept:
+        text(t, s, "held", "#7f7f7f")
+        shows.add("kept")
     for t, after, anchor, s in pairs:
         # Marks in proportion to the text, so that they never hide it.
         size = min(1.0, math.hypot(t[2], t[3]) * scale / 60.0)
@@ -513,6 +533,9 @@ def legend(shows):
         items.append("dot: the anchor each text turned about, "
                      + (", ".join(kinds[:-1]) + " or " + kinds[-1] if len(kinds) > 1
                         else kinds[0]))
+    if "kept" in shows:
+        items.append("grey letters on a dashed baseline: a text held back, which the filter hands "
+                     "back as it came and the drawing keeps")
     if "removed" in shows:
         items.append("light red, dotted: what the host removes from the drawing, for the file "
                      "it reads back has no record of it")
