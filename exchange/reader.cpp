@@ -257,8 +257,13 @@ void read_text(const char* rec, std::size_t len, unsigned int jd_x, TextHandler 
     }
     // A text that is not turned goes back as it came: the host removes
     // every entity it handed over, and a text with no record would be lost.
-    if (on_text(jd_x) != 0)
+    if (on_text(jd_x) != 0) {
         run.fpw->write(rec, len);
+        // The rest of a line longer than a record is a record of its own:
+        // without a line end here the next record would join the text.
+        if (run.fpw->line_open())
+            put(run.fpw, "\n");
+    }
 }
 
 void read_segment(const Fields& f)

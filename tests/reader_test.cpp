@@ -217,6 +217,14 @@ TEST(Reader, HandsAHeldBackTextBackAsItCame)
             support::Output out;
             EXPECT_EQ(support::read_records(picks + text, out), crlf(text)) << picks << text;
         }
+
+    // Lost the record after it when it ran into it: a line longer than a
+    // record comes back cut at the record, ended, and what follows stays.
+    const std::string head = "ch 1 2 3 4 \"";
+    const std::string line = head + std::string(290 - head.size(), 'x') + "\n";
+    support::Output out;
+    EXPECT_EQ(support::read_records("hp2 5 6\n" + line + "lc5\n", out),
+              crlf(line.substr(0, kRecordMax) + "\nlc5\n"));
 }
 
 // A NUL ends a record's fields as it ends a C string: the record acts as
