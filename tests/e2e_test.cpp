@@ -902,6 +902,11 @@ struct Stale {
     const char* kind;
 };
 
+void PrintTo(const Stale& s, std::ostream* os)
+{
+    *os << s.row;
+}
+
 class StaleName : public Fault, public ::testing::WithParamInterface<Stale> {};
 
 TEST_P(StaleName, IsNeverWrittenThrough)
@@ -917,7 +922,9 @@ TEST_P(StaleName, IsNeverWrittenThrough)
     fs::create_directories(clean);
     spill(clean / kHostName, host);
     ASSERT_EQ(run_in(clean, args).status, 0);
-    const std::string output = slurp(clean / name_of(s.kind, "output"));
+    const Tree made = read_tree(clean);
+    const Entry* output = entry(made, name_of(s.kind, "output"));
+    ASSERT_NE(output, nullptr) << listing(made);
 
     spill(root_ / "victim.txt", victim);
     spill(work_ / kHostName, host);
@@ -932,9 +939,8 @@ TEST_P(StaleName, IsNeverWrittenThrough)
     EXPECT_EQ(slurp(root_ / "victim.txt"), victim) << "written through " << s.name;
     EXPECT_FALSE(fs::exists(root_ / "nowhere.txt")) << "made through " << s.name;
     const Tree got = read_tree(work_);
-    EXPECT_EQ(
-        mismatch(got, s.kind, {{"host", file(host)}, {"output", file(output)}}, windows_target()),
-        "")
+    EXPECT_EQ(mismatch(got, s.kind, {{"host", file(host)}, {"output", *output}}, windows_target()),
+              "")
         << listing(got);
 }
 
@@ -1340,6 +1346,11 @@ struct Failure {
     const char* call; // write, sync or close
     int error;
 };
+
+void PrintTo(const Failure& f, std::ostream* os)
+{
+    *os << f.call << " " << strerrorname_np(f.error);
+}
 
 class FailedCall : public Fault, public ::testing::WithParamInterface<Failure> {};
 
