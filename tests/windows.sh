@@ -123,7 +123,7 @@ steps=$(awk -F'[(),]' -v t="$thread:" '
     opening && /Ret  KERNEL32.CreateFileA\(\)/ { sub(/.*retval=/, ""); h = substr($0, 1, 8); opening = 0; step("create"); next }
     h != "" && /Call KERNEL32.WriteFile\(/ && $2 == h { step("write") }
     h != "" && /Call KERNEL32.FlushFileBuffers\(/ && $2 == h { step("flush") }
-    # A closed handle's number may come back for another file.
+    # The number of a closed handle may come back for another file.
     h != "" && /Call KERNEL32.CloseHandle\(/ && $2 == h { step("close"); h = "" }
     /Call KERNEL32.MoveFileExA\(/ && index($0, "\"JWC_TEMP.$$$\"") { step("replace") }
 ' "$work/relay.log")
