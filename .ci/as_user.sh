@@ -22,8 +22,8 @@ faults=$(as_nobody build/tests/e2e_tests --gtest_list_tests --gtest_filter='-Cas
 selection="^($(sed 's/\./\\./g' <<<"$faults" | paste -sd '|'))\$"
 as_nobody ctest --test-dir build -R "$selection" --output-on-failure -V >fault.log 2>&1 ||
   { cat fault.log; exit 1; }
-grep -E '^[0-9]+/[0-9]+ Test' fault.log
-ran=$(grep -cE '^[0-9]+/[0-9]+ Test' fault.log || true)
+grep -E '^ *[0-9]+/[0-9]+ Test' fault.log
+ran=$(grep -cE '^ *[0-9]+/[0-9]+ Test' fault.log || true)
 if [ "$ran" != "$(wc -l <<<"$faults")" ]; then
   echo "of the fault tests $(paste -sd ' ' <<<"$faults") only $ran ran as an ordinary user" >&2
   exit 1

@@ -5,7 +5,8 @@
 
 #include <cstdio>
 
-// Opens a file in binary mode ("rb" or "wb"); null when it can't be opened or
+// Opens a file in binary mode ("rb", or "wb", which makes it anew and never
+// writes through what stood under the name); null when it can't be opened or
 // names a directory.
 std::FILE* os_open(const char* name, const char* mode, PlatWait& wait);
 

@@ -57,7 +57,8 @@ class TextOut {
     TextOut& operator=(const TextOut&) = delete;
     ~TextOut() { close(); }
 
-    // Creates or empties `name`.
+    // Makes `name` anew, a plain file: what stood under the name (a stale
+    // file, a link) is removed first, never written through.
     bool open(const char* name, PlatWait& wait);
     void write(const char* p, std::size_t n);
     // True when the last byte written was not a line feed.

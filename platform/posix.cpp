@@ -8,17 +8,26 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 std::FILE* os_open(const char* name, const char* mode, PlatWait&)
 {
-    std::FILE* f = std::fopen(name, mode);
-    if (f == nullptr)
+    const bool reading = mode[0] == 'r';
+    // A file to write is made anew, never opened through a name that is
+    // there: a stale link, or a second name of another file, would take the
+    // output into that file and leave the link to be handed back.
+    if (!reading && unlink(name) != 0 && errno != ENOENT)
+        return nullptr;
+    const int fd = reading ? open(name, O_RDONLY | O_CLOEXEC)
+                           : open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
         return nullptr;
     struct stat st {};
-    if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
-        std::fclose(f);
+    std::FILE* f = nullptr;
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || (f = fdopen(fd, mode)) == nullptr) {
+        close(fd);
         return nullptr;
     }
     return f;

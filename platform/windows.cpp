@@ -79,41 +79,20 @@ template <class Step> bool with_wait(Step step, const char* a, const char* b, Pl
     return false;
 }
 
-// Creates or empties `name` for writing, a plain file whatever it was.
+// Makes `name` anew for writing, a plain file. Whatever stood under the
+// name is removed first and never written through: an old scratch file,
+// hidden or a system file as it may have become; a link or another reparse
+// point; a second name of another file. A read-only file or a folder stays,
+// and the step fails. A file that another program holds, sharing its
+// deletion, goes only when that program lets it go; until then the new one
+// is refused as access denied, which the wait takes for a brief lock.
 // Returns INVALID_HANDLE_VALUE with the error set when it can't.
-HANDLE create_plain(const char* name, DWORD share)
+HANDLE create_new(const char* name, DWORD share)
 {
-    auto create = [&](DWORD attributes) {
-        return CreateFileA(name, GENERIC_WRITE, share, nullptr, CREATE_ALWAYS, attributes, nullptr);
-    };
-    // By its documented rule, CREATE_ALWAYS with FILE_ATTRIBUTE_NORMAL is
-    // refused for an existing file that is hidden or a system file, as an old
-    // scratch file may have become: it takes that file's own attributes. (A
-    // read-only one is refused for writing at all.)
-    const DWORD hidden = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-    HANDLE h = create(FILE_ATTRIBUTE_NORMAL);
-    if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
-        const DWORD a = GetFileAttributesA(name);
-        if (a != INVALID_FILE_ATTRIBUTES && (a & hidden) != 0 && (a & kNeverWritten) == 0)
-            h = create(a & hidden);
-        else
-            SetLastError(ERROR_ACCESS_DENIED);
-    }
-    if (h == INVALID_HANDLE_VALUE)
-        return h;
-    // The output replaces the exchange file, which must not be hidden or a
-    // system file then: such a file is made a plain one.
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(h, &info) || (info.dwFileAttributes & hidden) == 0)
-        return h;
-    FILE_BASIC_INFO plain{};
-    plain.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-    if (SetFileInformationByHandle(h, FileBasicInfo, &plain, sizeof plain))
-        return h;
-    const DWORD error = GetLastError();
-    CloseHandle(h);
-    SetLastError(error);
-    return INVALID_HANDLE_VALUE;
+    if (!DeleteFileA(name) && GetLastError() != ERROR_FILE_NOT_FOUND)
+        return INVALID_HANDLE_VALUE;
+    return CreateFileA(name, GENERIC_WRITE, share, nullptr, CREATE_NEW,
+                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
 } // namespace
@@ -129,7 +108,7 @@ std::FILE* os_open(const char* name, const char* mode, PlatWait& wait)
         const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
         h = reading ? CreateFileA(name, GENERIC_READ, share, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr)
-                    : create_plain(name, share);
+                    : create_new(name, share);
         return h != INVALID_HANDLE_VALUE;
     };
     if (!with_wait(open, name, nullptr, wait))

@@ -230,19 +230,6 @@ std::vector<CaseRef> built_cases()
     v.push_back({"long_lines_over_limit", [long_lines, over_limit] {
                      return over_limit("long_lines_over_limit", long_lines() + "z\r\n");
                  }});
-    // The writer's buffer fills many times: the first failed write comes
-    // in the middle of the run, not at its close.
-    v.push_back({"full_device_mid_run", [] {
-                     const Entry full{Entry::Link, "/dev/full"};
-                     Case c = built("full_device_mid_run",
-                                    crlf(repeat("# a comment the output keeps\n", 5000) + kText),
-                                    "stopped");
-                     c.in[kScratchName] = full;
-                     c.pinned["part"] = full;
-                     c.out_stderr = "Cannot write file: JWC_TEMP.$$$ \n";
-                     c.status = 1;
-                     return c;
-                 }});
     // An earlier run's scratch file, longer than this run's output, must
     // not show through at its end.
     v.push_back({"stale_scratch_longer_than_the_output", [] {
@@ -518,7 +505,7 @@ std::string files_differ(const Case& c, const Tree& got)
         const std::string name = run_files::name_of(c.kind, role);
         const Entry* e = entry(got, name);
         if (name.empty())
-            why += "tests/run_files.txt names no one file of the " + role + " for " + c.kind + "\n";
+            why += "tests/run_files.txt names no file of the " + role + " for " + c.kind + "\n";
         else if (want.has_value() && e == nullptr)
             why += "missing: " + name + ", the " + role + " this case pins\n";
         else if (want.has_value() && !(*e == *want))
@@ -881,8 +868,7 @@ TEST_F(Fault, FailedReplacementKeepsTheDrawingAndTheOutput)
     for (const char* kind : {"kept", "untaken"}) {
         SCOPED_TRACE(kind);
         const std::string name = name_of(kind, "host");
-        ASSERT_FALSE(name.empty())
-            << "tests/run_files.txt names no one file of the host for " << kind;
+        ASSERT_FALSE(name.empty()) << "tests/run_files.txt names no file of the host for " << kind;
         fs::path dir = root_ / kind;
         fs::create_directories(dir);
         spill(dir / name, host);
@@ -923,6 +909,107 @@ TEST_F(Fault, FileSystemFullPartWayKeepsTheDrawing)
     EXPECT_GT(part.size(), 0u) << "the output never reached the disk";
     EXPECT_LT(part.size(), output.size());
 }
+
+// A file system full before the run starts: no byte of the output fits,
+// whether the writer's one write comes at the close (a small output) or
+// its buffer fills many times first, in the middle of the run.
+TEST_F(Fault, FullFileSystemKeepsTheDrawing)
+{
+    std::string why;
+    if (!private_mounts(why))
+        GTEST_SKIP() << why;
+    for (int lines : {0, 5000}) {
+        SCOPED_TRACE(std::to_string(lines) + " comments");
+        const std::string host = crlf(repeat("# a comment the output keeps\n", lines) + kText);
+        const fs::path dir = root_ / ("comments" + std::to_string(lines));
+        fs::create_directories(dir);
+        // Room for the host's file, to the page, and not a byte more.
+        const std::string size = "size=" + std::to_string((host.size() + 4095) / 4096 * 4096);
+        ASSERT_TRUE(mounted("tmpfs", dir, "tmpfs", 0, size.c_str()));
+        spill(dir / kHostName, host);
+
+        Result r = run_in(dir, {});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "Cannot write file: JWC_TEMP.$$$ \n");
+        Tree got = read_tree(dir);
+        EXPECT_EQ(mismatch(got, "stopped", {{"host", file(host)}, {"part", file("")}}), "")
+            << listing(got);
+    }
+}
+
+// ---- Stale names ---------------------------------------------------------------
+// A name that a run writes may stand already, left by an earlier run or by
+// someone else: a link to another file, one to no file, or a second name of
+// another file. The run makes each of its files anew and never writes
+// through such a name: the other file stays as it was, none is made where a
+// link pointed, and every file the run leaves is a plain one. (A stale
+// scratch file linked to ../victim.txt took the output into it, and the
+// exchange file was handed back as the link.)
+
+struct Stale {
+    const char* row;
+    const char* name; // the name that stands before the run
+    enum { Link, Dangling, Hard } how;
+    const char* option; // "" or a trace level
+    const char* kind;
+};
+
+void PrintTo(const Stale& s, std::ostream* os)
+{
+    *os << s.row;
+}
+
+class StaleName : public Fault, public ::testing::WithParamInterface<Stale> {};
+
+TEST_P(StaleName, IsNeverWrittenThrough)
+{
+    const Stale s = GetParam();
+    const std::vector<std::string> args =
+        *s.option != 0 ? std::vector<std::string>{s.option} : std::vector<std::string>{};
+    const std::string host = large_selection(30);
+    const std::string victim = crlf("# another file, not the filter's\n");
+
+    // What the run leaves without the stale name.
+    const fs::path clean = root_ / "clean";
+    fs::create_directories(clean);
+    spill(clean / kHostName, host);
+    ASSERT_EQ(run_in(clean, args).status, 0);
+    const Tree made = read_tree(clean);
+    const Entry* output = entry(made, name_of(s.kind, "output"));
+    ASSERT_NE(output, nullptr) << listing(made);
+
+    spill(root_ / "victim.txt", victim);
+    spill(work_ / kHostName, host);
+    if (s.how == Stale::Hard)
+        fs::create_hard_link(root_ / "victim.txt", work_ / s.name);
+    else
+        fs::create_symlink(s.how == Stale::Link ? "../victim.txt" : "../nowhere.txt",
+                           work_ / s.name);
+
+    Result r = run_in(work_, args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(slurp(root_ / "victim.txt"), victim) << "written through " << s.name;
+    EXPECT_FALSE(fs::exists(root_ / "nowhere.txt")) << "made through " << s.name;
+    const Tree got = read_tree(work_);
+    EXPECT_EQ(mismatch(got, s.kind, {{"host", file(host)}, {"output", *output}}, windows_target()),
+              "")
+        << listing(got);
+}
+
+const Stale kStale[] = {
+    {"scratch_link", kScratchName, Stale::Link, "", "handed_back"},
+    {"scratch_link_to_no_file", kScratchName, Stale::Dangling, "", "handed_back"},
+    {"scratch_second_name", kScratchName, Stale::Hard, "", "handed_back"},
+    {"scratch_link_dry_run", kScratchName, Stale::Link, "/t1", "kept"},
+    {"scratch_second_name_dry_run", kScratchName, Stale::Hard, "/t1", "kept"},
+    {"exchange_link", kExchangeName, Stale::Link, "", "handed_back"},
+    {"exchange_link_to_no_file", kExchangeName, Stale::Dangling, "", "handed_back"},
+    {"exchange_second_name", kExchangeName, Stale::Hard, "", "handed_back"},
+    {"exchange_link_dry_run", kExchangeName, Stale::Link, "/t1", "kept"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Links, StaleName, ::testing::ValuesIn(kStale),
+                         [](const auto& i) { return std::string(i.param.row); });
 
 // ---- Killed -------------------------------------------------------------------
 
@@ -1061,7 +1148,7 @@ bool changes_files(const Call& c)
 }
 
 // What a traced run does with a call at its entry.
-enum class Act { Go, Kill, FailWithEio };
+enum class Act { Go, Kill, Fail };
 
 // A string in the traced program's memory.
 std::string read_string(pid_t pid, unsigned long long at)
@@ -1094,17 +1181,17 @@ void name_paths(pid_t pid, Call& c)
         c.path2 = read_string(pid, c.args[3]);
 }
 
-// The call that is stopped at its exit returns -EIO instead.
-bool fail_with_eio(pid_t pid)
+// The call that is stopped at its exit returns -error instead.
+bool fail_with(pid_t pid, int error)
 {
     user_regs_struct regs{};
     iovec io{&regs, sizeof regs};
     if (ptrace(PTRACE_GETREGSET, pid, reinterpret_cast<void*>(NT_PRSTATUS), &io) != 0)
         return false;
 #if defined(__x86_64__)
-    regs.rax = static_cast<unsigned long long>(-EIO);
+    regs.rax = static_cast<unsigned long long>(-error);
 #elif defined(__aarch64__)
-    regs.regs[0] = static_cast<unsigned long long>(-EIO);
+    regs.regs[0] = static_cast<unsigned long long>(-error);
 #else
     return false;
 #endif
@@ -1118,9 +1205,10 @@ struct Traced {
 };
 
 // Runs the program in `dir` under ptrace, asking `at_entry` what to do with
-// each system call, given the calls before it; a killed run ends there.
+// each system call, given the calls before it; a killed run ends there, a
+// failed call returns `error`.
 using AtEntry = std::function<Act(const Call&, const std::vector<Call>&)>;
-Traced run_traced(const fs::path& dir, const AtEntry& at_entry)
+Traced run_traced(const fs::path& dir, const AtEntry& at_entry, int error = EIO)
 {
     std::vector<std::string> argv_s = command_line({});
     std::vector<char*> argv;
@@ -1174,8 +1262,8 @@ Traced run_traced(const fs::path& dir, const AtEntry& at_entry)
             t.calls.back().result = info.exit.rval;
             if (fail_at_exit) {
                 fail_at_exit = false;
-                if (fail_with_eio(pid))
-                    t.calls.back().result = -EIO;
+                if (fail_with(pid, error))
+                    t.calls.back().result = -error;
                 else
                     ADD_FAILURE() << "the call's result could not be changed";
             }
@@ -1193,7 +1281,7 @@ Traced run_traced(const fs::path& dir, const AtEntry& at_entry)
                 t.status = 1000 + SIGKILL;
                 return t;
             }
-            fail_at_exit = act == Act::FailWithEio;
+            fail_at_exit = act == Act::Fail;
         }
     }
 }
@@ -1302,27 +1390,50 @@ TEST_F(Fault, OutputReachesTheDiskBeforeItReplacesTheDrawing)
                                      "before it replaced the exchange file";
 }
 
-// A sync or a close of the scratch file that fails is a failed write: the
-// run says so, and the host's file stays as it was.
-class FailedCall : public Fault, public ::testing::WithParamInterface<const char*> {};
+// Every error that a write, a sync or a close of the scratch file can
+// return is a failed write, a full disk or a quota as much as a failed
+// device: the run says so, and the host's file stays as it was. (A sync
+// that took ENOSPC for success handed the output back with 0.)
+struct Failure {
+    const char* call; // write, sync or close
+    int error;
+};
+
+void PrintTo(const Failure& f, std::ostream* os)
+{
+    *os << f.call << " " << strerrorname_np(f.error);
+}
+
+class FailedCall : public Fault, public ::testing::WithParamInterface<Failure> {};
+
+bool is_call(const std::string& which, const std::string& name)
+{
+    if (which == "sync")
+        return is_sync(name);
+    if (which == "write")
+        return name == "write" || name == "writev";
+    return name == which;
+}
 
 TEST_P(FailedCall, KeepsTheDrawing)
 {
-    const std::string which = GetParam();
+    const Failure f = GetParam();
     const std::string host = large_selection(3000);
     spill(work_ / kHostName, host);
     bool failed = false;
-    Traced t = run_traced(work_, [&](const Call& c, const std::vector<Call>& before) {
-        if ((which == "sync" ? is_sync(c.name) : c.name == "close") &&
-            on_scratch(c, before, before.size())) {
-            failed = true;
-            return Act::FailWithEio;
-        }
-        return Act::Go;
-    });
+    Traced t = run_traced(
+        work_,
+        [&](const Call& c, const std::vector<Call>& before) {
+            if (!failed && is_call(f.call, c.name) && on_scratch(c, before, before.size())) {
+                failed = true;
+                return Act::Fail;
+            }
+            return Act::Go;
+        },
+        f.error);
     if (!t.traced)
         GTEST_SKIP() << "no ptrace here (qemu-user has none): the program's calls can't be failed";
-    ASSERT_TRUE(failed) << "the scratch file's " << which << " was never called";
+    ASSERT_TRUE(failed) << "the scratch file's " << f.call << " was never called";
     EXPECT_EQ(t.status, 1);
     EXPECT_EQ(slurp(root_ / "stderr"), "Cannot write file: JWC_TEMP.$$$ \n");
     Tree got = read_tree(work_);
@@ -1330,7 +1441,15 @@ TEST_P(FailedCall, KeepsTheDrawing)
         << listing(got);
 }
 
-INSTANTIATE_TEST_SUITE_P(OfTheScratchFile, FailedCall, ::testing::Values("sync", "close"),
-                         [](const auto& i) { return std::string(i.param); });
+const Failure kFailures[] = {
+    {"write", EIO},   {"write", ENOSPC}, {"write", EDQUOT}, {"sync", EIO},     {"sync", ENOSPC},
+    {"sync", EDQUOT}, {"close", EIO},    {"close", ENOSPC}, {"close", EDQUOT},
+};
+
+INSTANTIATE_TEST_SUITE_P(OfTheScratchFile, FailedCall, ::testing::ValuesIn(kFailures),
+                         [](const auto& i) {
+                             return std::string(i.param.call) + "_" +
+                                    strerrorname_np(i.param.error);
+                         });
 
 } // namespace

@@ -57,38 +57,79 @@ inline Tree read_tree(const fs::path& root)
 }
 
 struct File {
-    int line = 0; // in tests/run_files.txt
+    int line = 0; // in the list
     std::string name;
     std::string holds; // host, output or part
     bool must = true;  // false: the file may be missing
 };
 
-// The files of a kind, in the list's order; `why` says what is wrong with
-// the list where it can't be read so.
-inline std::vector<File> of(const std::string& kind, std::string& why)
+// The words of the list, as its head explains them.
+inline const std::vector<std::string> kKinds = {"handed_back", "kept", "stopped", "untaken"};
+inline const std::vector<std::string> kRoles = {"host", "output", "part"};
+
+inline bool one_of(const std::vector<std::string>& words, const std::string& w)
+{
+    for (const std::string& x : words)
+        if (x == w)
+            return true;
+    return false;
+}
+
+inline std::string folded(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// The files of a kind, in the list's order. The whole list is read each
+// time: `why` says, line by line, where it can't be read as its head says
+// (an unknown word, a line not of four words, a name twice in one kind, a
+// kind without a file), so that a slip in any line fails every test.
+inline std::vector<File> of(const std::string& kind, std::string& why,
+                            const std::string& list = TEXTTURN_RUN_FILES)
 {
     std::vector<File> files;
-    std::ifstream in(TEXTTURN_RUN_FILES);
+    std::map<std::string, int> seen; // kind and folded name -> line
+    std::map<std::string, int> per_kind;
+    std::ifstream in(list);
+    if (!in)
+        why += list + ": can't be read\n";
     int n = 0;
     for (std::string line; std::getline(in, line);) {
         ++n;
         std::istringstream words(line);
         std::string k;
         std::string when;
+        std::string more;
         File f;
         f.line = n;
-        if (!(words >> k) || k[0] == '#' || k != kind)
+        if (!(words >> k) || k[0] == '#')
             continue;
-        if (!(words >> f.name >> f.holds >> when) || (when != "must" && when != "may")) {
-            why += std::string(TEXTTURN_RUN_FILES) + ":" + std::to_string(n) +
-                   ": not KIND NAME HOLDS must|may: " + line + "\n";
+        const std::string at = list + ":" + std::to_string(n) + ": ";
+        if (!(words >> f.name >> f.holds >> when) || (words >> more) || !one_of(kKinds, k) ||
+            !one_of(kRoles, f.holds) || (when != "must" && when != "may")) {
+            why += at + "not KIND NAME HOLDS WHEN in the words of the list's head: " + line + "\n";
             continue;
         }
+        // Compared without regard to case, as the host's file system does.
+        auto [it, fresh] = seen.emplace(k + " " + folded(f.name), n);
+        if (!fresh) {
+            why += at + f.name + " is named for " + k + " on line " + std::to_string(it->second) +
+                   " too\n";
+            continue;
+        }
+        ++per_kind[k];
         f.must = when == "must";
-        files.push_back(f);
+        if (k == kind)
+            files.push_back(f);
     }
-    if (files.empty())
-        why += std::string(TEXTTURN_RUN_FILES) + ": no files of the kind " + kind + "\n";
+    for (const std::string& k : kKinds)
+        if (per_kind[k] == 0)
+            why += list + ": no files of the kind " + k + "\n";
+    if (!one_of(kKinds, kind))
+        why += list + ": no kind " + kind + "\n";
     return files;
 }
 
@@ -103,20 +144,12 @@ inline Entry anything()
     return {Entry::Any, ""};
 }
 
-inline std::string folded(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 // Why `got` is not what a run of `kind` may leave, one line a reason, or
 // nothing when it is. With case_blind, names compare as on Windows. A file
 // that is there, or must be, and whose role no test gave is a reason too,
 // naming its line of the list.
 inline std::string mismatch(const Tree& got, const std::string& kind, const Holds& holds,
-                            bool case_blind = false)
+                            bool case_blind = false, const std::string& list = TEXTTURN_RUN_FILES)
 {
     auto key = [&](const std::string& n) { return case_blind ? folded(n) : n; };
     std::map<std::string, std::string> names; // key -> the name in got
@@ -124,14 +157,14 @@ inline std::string mismatch(const Tree& got, const std::string& kind, const Hold
     for (const auto& [name, e] : got)
         if (!names.emplace(key(name), name).second)
             why += "two names that differ only in case: " + name + "\n";
-    for (const File& f : of(kind, why)) {
+    for (const File& f : of(kind, why, list)) {
         auto it = names.find(key(f.name));
         auto role = holds.find(f.holds);
         const bool there = it != names.end();
         if (role == holds.end()) {
             if (there || f.must)
-                why += std::string(TEXTTURN_RUN_FILES) + ":" + std::to_string(f.line) + ": " +
-                       f.name + " holds the " + f.holds + ", and nothing says what that is\n";
+                why += list + ":" + std::to_string(f.line) + ": " + f.name + " holds the " +
+                       f.holds + ", and nothing says what that is\n";
         } else if (!role->second.has_value()) {
             if (there)
                 why += "there, and must not be: " + it->second + "\n";
@@ -149,19 +182,16 @@ inline std::string mismatch(const Tree& got, const std::string& kind, const Hold
     return why;
 }
 
-// The name of the one file that holds `role` after a run of `kind`; empty
-// when none does, or more than one.
-inline std::string name_of(const std::string& kind, const std::string& role)
+// The name of the first file that holds `role` after a run of `kind`, by
+// which a test makes or reads that role's file; empty when none does.
+inline std::string name_of(const std::string& kind, const std::string& role,
+                           const std::string& list = TEXTTURN_RUN_FILES)
 {
     std::string why;
-    std::string name;
-    for (const File& f : of(kind, why)) {
-        if (f.holds == role && !name.empty())
-            return "";
+    for (const File& f : of(kind, why, list))
         if (f.holds == role)
-            name = f.name;
-    }
-    return name;
+            return f.name;
+    return "";
 }
 
 } // namespace run_files

@@ -85,9 +85,13 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 
 echo "== the end-to-end cases and the trace levels, the .exe under Wine"
-# The host platform's rules: CR LF on the console, case-blind names.
+# The host platform's rules: CR LF on the console, case-blind names. Of the
+# stale names, a second name of another file: Wine follows a Linux link even
+# to remove it, as Windows does not follow its own, and a case-blind system
+# holds no stale upper-case name beside the host's file.
 TEXTTURN_PROGRAM=$exe TEXTTURN_RUNNER=wine TEXTTURN_TARGET=windows \
-    ctest --test-dir build -R '^((Cases|Built)/EndToEnd|Table/TraceLevel)\.' --output-on-failure -j4
+    ctest --test-dir build -R '^((Cases|Built)/EndToEnd\.|Table/TraceLevel\.|Links/StaleName\..*/scratch_second_name)' \
+    --output-on-failure -j4
 
 echo "== the trial folder, as the usage texts tell a user to try it"
 mkdir "$work/trial"
@@ -119,7 +123,8 @@ steps=$(awk -F'[(),]' -v t="$thread:" '
     opening && /Ret  KERNEL32.CreateFileA\(\)/ { sub(/.*retval=/, ""); h = substr($0, 1, 8); opening = 0; step("create"); next }
     h != "" && /Call KERNEL32.WriteFile\(/ && $2 == h { step("write") }
     h != "" && /Call KERNEL32.FlushFileBuffers\(/ && $2 == h { step("flush") }
-    h != "" && /Call KERNEL32.CloseHandle\(/ && $2 == h { step("close") }
+    # The number of a closed handle may come back for another file.
+    h != "" && /Call KERNEL32.CloseHandle\(/ && $2 == h { step("close"); h = "" }
     /Call KERNEL32.MoveFileExA\(/ && index($0, "\"JWC_TEMP.$$$\"") { step("replace") }
 ' "$work/relay.log")
 echo "the scratch file: $steps"
@@ -190,8 +195,8 @@ handed_back "$large" "$work/large.txt"
 lock_case stale-scratch samples/jwc_temp.txt 1 'JWC_TEMP.$$$' 300 read before
 handed_back "$small" samples/jwc_temp.txt
 # A stale scratch file that is hidden and a system file is replaced like any
-# other, and the file handed back is neither. (Wine does not refuse such a
-# file to CREATE_ALWAYS as Windows does; what it shows is the attributes.)
+# other (removed, and the new one made plain), and the file handed back is
+# neither.
 case=$work/hidden-scratch
 mkdir "$case"
 cp samples/jwc_temp.txt "$case/"
