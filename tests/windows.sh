@@ -3,10 +3,10 @@
 # MinGW-w64 and packs the zip; runs the end-to-end cases against the .exe out
 # of that zip, through the Linux-built e2e_tests and the same case files as
 # the Linux run; compares the numbers of both builds; shows the exit status
-# -1 as a Windows caller sees it; and tries the release: the same bytes from
-# every build, signing and its refusals, what a zip says it was built from,
-# and tools/confirm_release.sh, which must refuse each way a published zip
-# can differ from the release.
+# -1 as a Windows caller sees it; runs textturn.bat as the host starts it;
+# and tries the release: the same bytes from every build, signing and its
+# refusals, what a zip says it was built from, and tools/confirm_release.sh,
+# which must refuse each way a published zip can differ from the release.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -158,10 +158,10 @@ echo "the sample: %ERRORLEVEL% is $seen"
 [ "$seen" = "0" ]
 
 echo "== textturn.bat, as the host starts it"
-# In the folder of the unpacked package, on a path with a space and Japanese
-# in it, which the batch file's own folder must survive: with the angle typed,
-# and with nothing typed, the file handed back, the output and the status of
-# textturn.exe itself run with the same arguments.
+# In a folder of the unpacked package whose path holds a space and Japanese,
+# which %~dp0 must carry through: with the angle typed, and with nothing
+# typed, the file handed back, the output and the status of textturn.exe
+# itself run with the same arguments.
 host="$work/外部変形 ツール"
 mkdir "$host" "$work/direct"
 cp "$dir/textturn.bat" "$exe" "$host/"
