@@ -148,12 +148,14 @@ status_seen() {
         2>/dev/null || true) | tr -d '\r' >"$dir.out"
     tail -n 1 "$dir.out"
 }
+# textturn.exe as cmd reads its name.
+exe_name="\"$(winepath -w "$exe")\""
 mkdir "$work/empty" "$work/sample"
 cp samples/jwc_temp.txt "$work/sample/"
-seen=$(status_seen "$work/empty" "\"$(winepath -w "$exe")\"")
+seen=$(status_seen "$work/empty" "$exe_name")
 echo "no exchange file: %ERRORLEVEL% is $seen"
 [ "$seen" = "-1" ]
-seen=$(status_seen "$work/sample" "\"$(winepath -w "$exe")\"")
+seen=$(status_seen "$work/sample" "$exe_name")
 echo "the sample: %ERRORLEVEL% is $seen"
 [ "$seen" = "0" ]
 
@@ -171,7 +173,7 @@ for args in /p30 ""; do
         cp samples/jwc_temp.txt "$d/"
     done
     through=$(status_seen "$host" "cmd /c textturn.bat" $args)
-    direct=$(status_seen "$work/direct" "\"$(winepath -w "$exe")\"" $args)
+    direct=$(status_seen "$work/direct" "$exe_name" $args)
     [ "$through" = "$direct" ] ||
         { echo "textturn.bat $args: status $through, textturn.exe's $direct" >&2; exit 1; }
     cmp "$host.out" "$work/direct.out"
