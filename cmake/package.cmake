@@ -1,11 +1,15 @@
-# The distributable zip of the Windows build, named with the version: the
-# .exe, its usage text in English and in Japanese, the licence, the change
-# log, the picture of three turns (turn.svg) and a trial folder; every text
-# but the trial's in UTF-8 with a BOM and CR LF line ends, as Notepad reads
+# The distributable zip of the Windows build, named with the version, its
+# entries at its top: the .exe, the batch file that the host's
+# external-command menu starts (textturn.bat, Shift-JIS), its usage text in
+# English and in Japanese, the licence, the change log, the picture of three
+# turns (turn.svg) and a trial folder; every text but the trial's and the
+# batch file's in UTF-8 with a BOM and CR LF line ends, as Notepad reads
 # them; and COMMIT.txt, the commit it was built from. Beside it, its SHA-256
 # in the form sha256sum -c reads.
 #   cmake --build build-windows --target zip
-set(textturn_zip_name textturn-${PROJECT_VERSION}-windows-x64)
+# The version that names the zip, and that the batch file's first line shows.
+set(textturn_package_version ${PROJECT_VERSION})
+set(textturn_zip_name textturn-${textturn_package_version}-windows-x64)
 # The signing options this build knows, spelt so. Any other name that reads
 # as one (misspelt, in lower case, without the project's prefix or with
 # another) fails here rather than give an unsigned zip without a word.
@@ -36,6 +40,9 @@ textturn_text(docs/USAGE-windows.txt USAGE.txt)
 textturn_text(docs/USAGE-windows-ja.txt USAGE-ja.txt)
 textturn_text(LICENSE LICENSE.txt)
 textturn_text(CHANGELOG.md CHANGELOG.txt)
+include(cmake/batch.cmake)
+textturn_batch_file(${CMAKE_CURRENT_BINARY_DIR}/package/textturn.bat ${textturn_package_version})
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/package/textturn.bat DESTINATION .)
 # The commit the package was built from, also in the .exe's version
 # resource, written at every build (cmake/commit.cmake).
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/package/COMMIT.txt DESTINATION .)

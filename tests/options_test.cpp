@@ -25,7 +25,11 @@ const OptionCase kOptions[] = {
     {"p_360_dropped", {"/p360"}, [](const RunState& r) { return r.ANGLE == 10.0; }},
     {"p_minus_360_dropped", {"/p-360"}, [](const RunState& r) { return r.ANGLE == 10.0; }},
     {"p_minus_359_5", {"/p-359.5"}, [](const RunState& r) { return r.ANGLE == -359.5; }},
+    // What textturn.bat's angle prompt hands over: nothing typed gives no
+    // argument or a bare /p, a value /p and the value.
+    {"p_none_default", {}, [](const RunState& r) { return r.ANGLE == 10.0; }},
     {"p_empty_unchanged", {"/p"}, [](const RunState& r) { return r.ANGLE == 10.0; }},
+    {"p_30", {"/p30"}, [](const RunState& r) { return r.ANGLE == 30.0; }},
     {"p_letters_zero", {"/pabc"}, [](const RunState& r) { return r.ANGLE == 0.0; }},
     {"p_nan_dropped", {"/pnan"}, [](const RunState& r) { return r.ANGLE == 10.0; }},
     {"nan_payload_dropped",

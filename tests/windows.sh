@@ -3,10 +3,10 @@
 # MinGW-w64 and packs the zip; runs the end-to-end cases against the .exe out
 # of that zip, through the Linux-built e2e_tests and the same case files as
 # the Linux run; compares the numbers of both builds; shows the exit status
-# -1 as a Windows caller sees it; and tries the release: the same bytes from
-# every build, signing and its refusals, what a zip says it was built from,
-# and tools/confirm_release.sh, which must refuse each way a published zip
-# can differ from the release.
+# -1 as a Windows caller sees it; runs textturn.bat as the host starts it;
+# and tries the release: the same bytes from every build, signing and its
+# refusals, what a zip says it was built from, and tools/confirm_release.sh,
+# which must refuse each way a published zip can differ from the release.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -24,20 +24,27 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.
 package=textturn-$version-windows-x64
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# unpack ZIP DIR: the files of ZIP in the new folder DIR, as Windows' "Extract
+# All" unpacks a zip into a folder named after it.
+unpack() { mkdir -p "$2" && (cd "$2" && cmake -E tar xf "$1"); }
 
 echo "== the package $package"
 [ -n "$version" ] && [ -f "build-windows/$package.zip" ]
 (cd build-windows && sha256sum -c "$package.zip.sha256")
-(cd "$work" && cmake -E tar xf "$top/build-windows/$package.zip")
 dir=$work/$package
+unpack "$top/build-windows/$package.zip" "$dir"
 exe=$dir/textturn.exe
 held=$(cd "$dir" && ls | tr '\n' ' ')
 echo "the zip holds: $held"
-[ "$held" = "CHANGELOG.txt COMMIT.txt LICENSE.txt USAGE-ja.txt USAGE.txt textturn.exe trial turn.svg " ]
+[ "$held" = "CHANGELOG.txt COMMIT.txt LICENSE.txt USAGE-ja.txt USAGE.txt textturn.bat textturn.exe trial turn.svg " ]
 [ "$(cd "$dir/trial" && ls | tr '\n' ' ')" = "expected.txt selection.txt " ]
 cmp "$dir/trial/selection.txt" samples/trial/selection.txt
 cmp "$dir/trial/expected.txt" samples/trial/expected.txt
 cmp "$dir/turn.svg" docs/turn.svg
+# The batch file for the host: its template's bytes, Shift-JIS and CR LF,
+# with the version in its first line.
+LC_ALL=C sed "s/@VERSION@/$version/" cmake/textturn.bat.in | cmp - "$dir/textturn.bat"
+python3 tests/batch_test.py "$dir/textturn.bat" "$version"
 # Notepad's own: UTF-8 with a BOM, every line ended by CR LF.
 for t in CHANGELOG.txt COMMIT.txt LICENSE.txt USAGE-ja.txt USAGE.txt; do
     [ "$(head -c 3 "$dir/$t" | od -An -tx1 | tr -d ' ')" = efbbbf ] ||
@@ -131,19 +138,65 @@ echo "the scratch file: $steps"
 [ "$steps" = "create write flush close replace " ]
 
 echo "== the exit status as a Windows caller sees it"
+# status_seen DIR COMMAND [ARGS...]: COMMAND, as cmd in DIR reads it, run with
+# ARGS and standard input empty; its status as a Windows caller sees it, on
+# the last line of DIR.out, after a line end and what COMMAND wrote to
+# standard output. (Wine's call gives the caller 1 for any status but 0:
+# cmd /c, by which a program starts a batch file, gives it whole.)
 status_seen() {
-    printf '@"%s"\r\n@echo %%ERRORLEVEL%%\r\n' "$(winepath -w "$exe")" >"$1/run.bat"
-    # cmd ends with the batch's status: only the line it echoes counts.
-    (cd "$1" && wine cmd /c run.bat 2>/dev/null || true) | tr -d '\r' | tail -n 1
+    local dir=$1 command=$2
+    shift 2
+    printf '@%s %%*\r\n@echo.\r\n@echo %%ERRORLEVEL%%\r\n' "$command" >"$work/seen.bat"
+    # cmd ends with the batch's status: only the line it echoes counts. A
+    # command that waits for a key past the end of its input is stopped.
+    (cd "$dir" && timeout 120 wine cmd /c "$(winepath -w "$work/seen.bat")" "$@" </dev/null \
+        2>/dev/null || true) | tr -d '\r' >"$dir.out"
+    tail -n 1 "$dir.out"
 }
+# textturn.exe as cmd reads its name.
+exe_name="\"$(winepath -w "$exe")\""
 mkdir "$work/empty" "$work/sample"
 cp samples/jwc_temp.txt "$work/sample/"
-seen=$(status_seen "$work/empty")
+seen=$(status_seen "$work/empty" "$exe_name")
 echo "no exchange file: %ERRORLEVEL% is $seen"
 [ "$seen" = "-1" ]
-seen=$(status_seen "$work/sample")
+seen=$(status_seen "$work/sample" "$exe_name")
 echo "the sample: %ERRORLEVEL% is $seen"
 [ "$seen" = "0" ]
+
+echo "== textturn.bat, as the host starts it"
+# In a folder of the unpacked package whose path holds a space and Japanese,
+# which %~dp0 must carry through: with the angle typed, and with nothing
+# typed, the file handed back, the output and the status of textturn.exe
+# itself run with the same arguments.
+host="$work/外部変形 ツール"
+mkdir "$host" "$work/direct"
+cp "$dir/textturn.bat" "$exe" "$host/"
+for args in /p30 ""; do
+    for d in "$host" "$work/direct"; do
+        find "$d" -maxdepth 1 -iname 'jwc_temp.*' -delete
+        cp samples/jwc_temp.txt "$d/"
+    done
+    through=$(status_seen "$host" "cmd /c textturn.bat" $args)
+    direct=$(status_seen "$work/direct" "$exe_name" $args)
+    [ "$through" = "$direct" ] ||
+        { echo "textturn.bat $args: status $through, textturn.exe's $direct" >&2; exit 1; }
+    cmp "$host.out" "$work/direct.out"
+    cmp "$(find "$host" -maxdepth 1 -iname JWC_TEMP.TXT)" \
+        "$(find "$work/direct" -maxdepth 1 -iname JWC_TEMP.TXT)"
+    echo "textturn.bat ${args:-with no argument}: status $through, the file and output of textturn.exe $args"
+done
+# No exchange file: -1 through the batch file, after the pause, which the end
+# of the input ends (its prompt, the only output, ends where the line end
+# before the status begins).
+host="$work/外部変形 空"
+mkdir "$host"
+cp "$dir/textturn.bat" "$exe" "$host/"
+seen=$(status_seen "$host" "cmd /c textturn.bat")
+paused=$(tail -n 2 "$host.out" | head -n 1)
+[ "$seen" = "-1" ] && [ -n "$paused" ] ||
+    { echo "textturn.bat with no exchange file: status '$seen' after: $(cat "$host.out")" >&2; exit 1; }
+echo "textturn.bat with no exchange file: %ERRORLEVEL% is -1, after the pause: $paused"
 
 echo "== another program holding the files for a moment"
 hold=$top/build-windows/tests/hold_file.exe
@@ -237,15 +290,15 @@ done
 echo "== the same bytes from every clean build, and a signed .exe"
 # package_in DIR ARGS [EPOCH [SOURCE]]: the zip of SOURCE (this checkout
 # unless given) configured with ARGS, built in DIR and unpacked in
-# DIR/unzipped; the log in DIR.log ends with the zip target's last line.
+# DIR/unzipped/$package; the log in DIR.log ends with the zip target's last
+# line.
 package_in() {
     local source=${4:-$top}
     rm -rf "$1"
     env ${3:+SOURCE_DATE_EPOCH=$3} cmake -S "$source" -B "$1" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$source/cmake/mingw-w64.cmake" -DTEXTTURN_BENCH=OFF $2 >"$1.log" 2>&1
     env ${3:+SOURCE_DATE_EPOCH=$3} cmake --build "$1" --target zip >>"$1.log" 2>&1
-    mkdir "$1/unzipped"
-    (cd "$1/unzipped" && cmake -E tar xf "../$package.zip")
+    unpack "$1/$package.zip" "$1/unzipped/$package"
 }
 # Build B in another folder on another file system, at least 2 s after A,
 # with SOURCE_DATE_EPOCH set to the last commit's time.
@@ -443,15 +496,15 @@ says() {
         { cat "$work/confirm-$1.log" >&2; echo "confirm_release did not say '$2': $1" >&2; exit 1; }
 }
 confirmed unsigned "$release/$package.zip"
-says unsigned '^equal, unsigned: .*/textturn.exe$'
+says unsigned '^equal, unsigned: textturn.exe$'
 confirmed signed --signer "$fingerprint" "$signed_release/$package.zip" "$certs/cert.pem"
-says signed '^equal in bytes, signed: .*/textturn.exe'
+says signed '^equal in bytes, signed: textturn.exe'
 says signed "^signed by: CN = textturn test signer (SHA-256 $fingerprint)$"
-says signed '^signature verifies: .*/textturn.exe'
+says signed '^signature verifies: textturn.exe'
 # Without the throwaway certificate's CA file: the same bytes, the signer
 # named, and a signature that does not verify, with the verifier's reason.
-refused no-ca '^signature does NOT verify: .*/textturn.exe' "$signed_release/$package.zip"
-says no-ca '^equal in bytes, signed: .*/textturn.exe'
+refused no-ca '^signature does NOT verify: textturn.exe' "$signed_release/$package.zip"
+says no-ca '^equal in bytes, signed: textturn.exe'
 says no-ca "^signed by: CN = textturn test signer (SHA-256 $fingerprint)$"
 says no-ca '^    '
 # A zip that is not there is refused at once, before any rebuild.
@@ -470,8 +523,8 @@ refused changed-zip 'with uncommitted changes: it is no release' "$work/build-ch
 # command EDIT, run in their folder.
 tampered() {
     rm -rf "$work/tampered-$1"
-    mkdir "$work/tampered-$1"
-    (cd "$work/tampered-$1" && cmake -E tar xf "$2" && cd "$package" && eval "$3") </dev/null
+    unpack "$2" "$work/tampered-$1/$package"
+    (cd "$work/tampered-$1/$package" && eval "$3") </dev/null
     (cd "$work/tampered-$1" && python3 "$top/tools/release_zip.py" "$package" "$work/$1.zip" 0)
 }
 # flip FILE WHERE: one bit of FILE changed at the offset WHERE, or, for
@@ -508,14 +561,14 @@ while IFS='|' read -r name zip edit want ca_file; do
     tampered "$name" "$zip" "$edit"
     refused "$name" "$want" "$work/$name.zip" ${ca_file:+"$ca_file"}
 done <<CASES
-extra-file|$unsigned_zip|echo more >notes.txt|^EXTRA, not in the rebuild: $package/notes.txt\$|
-extra-dll|$unsigned_zip|cp textturn.exe version.dll|^EXTRA, not in the rebuild: $package/version.dll\$|
-missing-file|$unsigned_zip|rm trial/expected.txt|^MISSING from the published zip: $package/trial/expected.txt\$|
-changed-file|$unsigned_zip|printf 'one more line\r\n' >>USAGE.txt|^NOT EQUAL: $package/USAGE.txt\$|
-changed-exe|$unsigned_zip|flip textturn.exe 0x1000|^NOT EQUAL: $package/textturn.exe\$|
-changed-signed-exe|$signed_zip|flip textturn.exe 0x1000|^NOT EQUAL in bytes, signed: $package/textturn.exe|$certs/cert.pem
-signature-value|$signed_zip|flip textturn.exe sig-10|^BROKEN signature: $package/textturn.exe|$certs/cert.pem
-signature-header|$signed_zip|flip textturn.exe sig+1|^BROKEN signature: $package/textturn.exe|$certs/cert.pem
+extra-file|$unsigned_zip|echo more >notes.txt|^EXTRA, not in the rebuild: notes.txt\$|
+extra-dll|$unsigned_zip|cp textturn.exe version.dll|^EXTRA, not in the rebuild: version.dll\$|
+missing-file|$unsigned_zip|rm trial/expected.txt|^MISSING from the published zip: trial/expected.txt\$|
+changed-file|$unsigned_zip|printf 'one more line\r\n' >>USAGE.txt|^NOT EQUAL: USAGE.txt\$|
+changed-exe|$unsigned_zip|flip textturn.exe 0x1000|^NOT EQUAL: textturn.exe\$|
+changed-signed-exe|$signed_zip|flip textturn.exe 0x1000|^NOT EQUAL in bytes, signed: textturn.exe|$certs/cert.pem
+signature-value|$signed_zip|flip textturn.exe sig-10|^BROKEN signature: textturn.exe|$certs/cert.pem
+signature-header|$signed_zip|flip textturn.exe sig+1|^BROKEN signature: textturn.exe|$certs/cert.pem
 CASES
 says extra-dll 'Windows loads a .dll beside textturn.exe'
 for name in signature-value signature-header; do
@@ -524,14 +577,14 @@ for name in signature-value signature-header; do
         exit 1
     fi
 done
-refused unsigned-exe "^NOT SIGNED: $package/textturn.exe" "$unsigned_zip" "$certs/cert.pem"
+refused unsigned-exe "^NOT SIGNED: textturn.exe" "$unsigned_zip" "$certs/cert.pem"
 # Another signer, whom the CA file trusts as well: refused when the signer
 # is named, and confirmed when not.
 tampered another-signer "$unsigned_zip" "osslsigncode sign -certs '$certs/another.pem' \
     -key '$certs/another.key' -h sha256 -n textturn -in textturn.exe -out signed.exe >/dev/null &&
     mv signed.exe textturn.exe"
 cat "$certs/cert.pem" "$certs/another.pem" >"$certs/both.pem"
-refused another-signer "^NOT THE SIGNER named: $package/textturn.exe" \
+refused another-signer "^NOT THE SIGNER named: textturn.exe" \
     --signer "$fingerprint" "$work/another-signer.zip" "$certs/both.pem"
 says another-signer '^signed by: CN = another signer (SHA-256 '
 says another-signer '^signature verifies: '

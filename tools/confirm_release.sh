@@ -75,7 +75,7 @@ unzip_to "$zip" "$work/published" 2>"$work/unzip.log" | sort >"$work/published.l
     { echo "confirm_release: $1 is not a zip to confirm: $(tail -n 1 "$work/unzip.log")" >&2; exit 2; }
 
 head=$(git -C "$top" rev-parse HEAD 2>/dev/null || echo unknown)
-commit_file=$(grep -m 1 -E '^[^/]+/COMMIT\.txt$' "$work/published.list" || true)
+commit_file=$(grep -m 1 -xF COMMIT.txt "$work/published.list" || true)
 built_from=
 if [ -n "$commit_file" ]; then
     built_from=$(tr -d '\r' <"$work/published/$commit_file" |
