@@ -263,11 +263,15 @@ done < <(comm -12 "$work/published.list" "$work/rebuilt.list")
 # dates and modes of the entries are the release's, and the zip's comment.
 exe_entry=$(grep -m 1 -E '^([^/]+/)?textturn\.exe$' "$work/rebuilt.list" || true)
 expected=$rebuilt
-if [ -n "$exe_entry" ] && [ -n "$how" ] && [ "${how#; its textturn.exe is signed}" != "$how" ] &&
+rm -f "$work/attached.exe"
+if [ -n "$exe_entry" ] && [ "${how#; its textturn.exe is signed}" != "$how" ] &&
     osslsigncode extract-signature -in "$work/published/$exe_entry" -out "$work/signature" \
-        >/dev/null 2>&1 &&
+        >/dev/null 2>&1; then
+    # (It writes the result even where it cannot vouch for the signer.)
     osslsigncode attach-signature -sigin "$work/signature" -in "$work/rebuilt/$exe_entry" \
-        -out "$work/attached.exe" >/dev/null 2>&1; then
+        -out "$work/attached.exe" >/dev/null 2>&1 || true
+fi
+if [ -f "$work/attached.exe" ]; then
     expected=$work/expected.zip
     python3 "$top/tools/release_zip.py" --replace "$rebuilt" "$exe_entry" "$work/attached.exe" \
         "$expected"
