@@ -474,7 +474,7 @@ confirmed signed --signer "$fingerprint" "$signed_release/$package.zip" "$certs/
 says signed "^equal, signed by CN = textturn test signer (SHA-256 $fingerprint), verifies against $certs/cert.pem: .*textturn.exe$"
 says signed '^equal: the zip, byte for byte but the signature of its textturn.exe$'
 # What is equal, one line a file.
-[ "$(grep -c "textturn.exe" "$work/confirm-signed.log")" = 1 ] ||
+[ "$(grep -c "/textturn.exe$" "$work/confirm-signed.log")" = 1 ] ||
     { cat "$work/confirm-signed.log" >&2; echo "more than one line for the signed textturn.exe" >&2; exit 1; }
 # Without the throwaway certificate's CA file: the same bytes, the signer
 # named, and a signature that does not verify, with the verifier's reason.
@@ -494,13 +494,14 @@ refused changed-zip 'with uncommitted changes: it is no release' "$work/build-ch
 
 # Each way a published zip can differ from the release, made by changing
 # the release's files and zipping them again as the release is zipped.
-# tampered NAME ZIP EDIT: $work/NAME.zip, the files of ZIP after the shell
-# command EDIT, run in their folder.
+# tampered NAME ZIP EDIT: $work/NAME/$package.zip, the files of ZIP after
+# the shell command EDIT, run in their folder, zipped as the release is.
 tampered() {
-    rm -rf "$work/tampered-$1"
-    mkdir "$work/tampered-$1"
+    rm -rf "$work/tampered-$1" "$work/$1"
+    mkdir "$work/tampered-$1" "$work/$1"
     (cd "$work/tampered-$1" && cmake -E tar xf "$2" && cd "$package" && eval "$3") </dev/null
-    (cd "$work/tampered-$1" && python3 "$top/tools/release_zip.py" "$package" "$work/$1.zip" 0)
+    (cd "$work/tampered-$1" && python3 "$top/tools/release_zip.py" "$package" "$work/$1/$package.zip" \
+        "$(git -C "$top" log -1 --format=%ct)")
 }
 # flip FILE WHERE: one bit of FILE changed at the offset WHERE, or, for
 # sig+N and sig-N, N bytes from the start or the end of its signature, or
@@ -537,7 +538,7 @@ signed_zip=$signed_release/$package.zip
 # longer reads, is a broken signature, not another build.
 while IFS='|' read -r name zip edit want ca_file; do
     tampered "$name" "$zip" "$edit"
-    refused "$name" "$want" "$work/$name.zip" ${ca_file:+"$ca_file"}
+    refused "$name" "$want" "$work/$name/$package.zip" ${ca_file:+"$ca_file"}
 done <<CASES
 extra-file|$unsigned_zip|echo more >notes.txt|^EXTRA, not in the rebuild: $package/notes.txt\$|
 extra-dll|$unsigned_zip|cp textturn.exe version.dll|^EXTRA, not in the rebuild: $package/version.dll\$|
@@ -563,10 +564,10 @@ tampered another-signer "$unsigned_zip" "osslsigncode sign -certs '$certs/anothe
     mv signed.exe textturn.exe"
 cat "$certs/cert.pem" "$certs/another.pem" >"$certs/both.pem"
 refused another-signer "^NOT THE SIGNER named: $package/textturn.exe" \
-    --signer "$fingerprint" "$work/another-signer.zip" "$certs/both.pem"
+    --signer "$fingerprint" "$work/another-signer/$package.zip" "$certs/both.pem"
 says another-signer '^signed by: CN = another signer (SHA-256 '
 says another-signer '^signature verifies: '
-confirmed another-signer-unnamed "$work/another-signer.zip" "$certs/both.pem"
+confirmed another-signer-unnamed "$work/another-signer/$package.zip" "$certs/both.pem"
 # An impostor: a certificate from another authority that the CA file
 # trusts, given the signer's own serial number, signs and carries the
 # signer's certificate beside its own. The signer is the certificate whose
@@ -584,7 +585,7 @@ tampered impostor "$unsigned_zip" "osslsigncode sign -certs '$certs/impostor-cha
     -key '$certs/impostor.key' -h sha256 -n textturn -in textturn.exe -out signed.exe >/dev/null &&
     mv signed.exe textturn.exe"
 refused impostor "^NOT THE SIGNER named: .*textturn.exe" \
-    --signer "$fingerprint" "$work/impostor.zip" "$certs/with-authority.pem"
+    --signer "$fingerprint" "$work/impostor/$package.zip" "$certs/with-authority.pem"
 says impostor '^signed by: CN = impostor (SHA-256 '
 [ "$(grep -c '^signed by' "$work/confirm-impostor.log")" = 1 ]
 # A certificate that had expired when it signed: the bytes are whole.
@@ -592,11 +593,11 @@ tampered expired-signer "$unsigned_zip" "osslsigncode sign -certs '$certs/expire
     -key '$certs/expired.key' -h sha256 -n textturn -in textturn.exe -out signed.exe >/dev/null &&
     mv signed.exe textturn.exe"
 refused expired-signer '^EXPIRED when it signed: .*textturn.exe was signed on .*, when its certificate had expired' \
-    "$work/expired-signer.zip" "$certs/expired.pem"
+    "$work/expired-signer/$package.zip" "$certs/expired.pem"
 # A program byte changed in a signed textturn.exe: who signed it, and that
 # the program is not this commit's.
 refused changed-signed-named '^NOT EQUAL in bytes, signed: .*textturn.exe (its program is not what this commit builds' \
-    --signer "$fingerprint" "$work/changed-signed-exe.zip" "$certs/cert.pem"
+    --signer "$fingerprint" "$work/changed-signed-exe/$package.zip" "$certs/cert.pem"
 says changed-signed-named "^signed by: CN = textturn test signer (SHA-256 $fingerprint)$"
 if grep -q '^NOT THE SIGNER' "$work/confirm-changed-signed-named.log"; then
     echo "changed-signed-named: the signer said to be another" >&2
@@ -658,7 +659,7 @@ fi
 # A changed PE checksum of a signed textturn.exe, outside the signature.
 tampered pe-checksum "$signed_zip" "flip textturn.exe checksum"
 refused pe-checksum "^NOT EQUAL outside the signature: .*textturn.exe; its program is what this commit builds" \
-    "$work/pe-checksum.zip" "$certs/cert.pem"
+    "$work/pe-checksum/$package.zip" "$certs/cert.pem"
 says pe-checksum "^    the PE header's checksum: 0x"
 
 echo "== a zip named X.Y.Z only from the commit that set X.Y.Z"

@@ -185,10 +185,10 @@ while IFS= read -r name; do
         outside=$(python3 "$top/tools/signature.py" differ "$a" "$work/attached.exe")
     fi
     whole=0
-    if cmp -s "$work/program.exe" "$b" && [ -z "$outside" ] && [ -n "$who" ]; then
-        # And it is whole when it verifies with every certificate it holds
-        # trusted, at the time it was signed; one whose chain ends where no
-        # CA file reaches cannot be told broken.
+    if [ -n "$who" ]; then
+        # The signature is whole when it verifies with every certificate it
+        # holds trusted, at the time it was signed; one whose chain ends
+        # where no CA file reaches cannot be told broken.
         # (/etc/ssl/certs/ca-certificates.crt: osslsigncode's own.)
         openssl pkcs7 -inform DER -in "$work/signature" -print_certs >"$work/trusted.pem"
         cat "${ca:-/etc/ssl/certs/ca-certificates.crt}" >>"$work/trusted.pem" 2>/dev/null || true
@@ -202,10 +202,6 @@ while IFS= read -r name; do
     if ! cmp -s "$work/program.exe" "$b"; then
         echo "NOT EQUAL in bytes, signed: $name (its program is not what this commit builds," \
             "whoever signed it)"
-        unequal=1
-    elif [ -n "$outside" ]; then
-        echo "NOT EQUAL outside the signature: $name; its program is what this commit builds, but:"
-        sed 's/^/    /' <<<"$outside"
         unequal=1
     elif [ -z "$who" ]; then
         echo "BROKEN signature: $name (its program is what this commit builds, but no" \
@@ -223,6 +219,10 @@ while IFS= read -r name; do
         echo "BROKEN signature: $name (its program is what this commit builds, but its" \
             "signature is damaged)"
         broken=1
+    elif [ -n "$outside" ]; then
+        echo "NOT EQUAL outside the signature: $name; its program is what this commit builds, but:"
+        sed 's/^/    /' <<<"$outside"
+        unequal=1
     else
         said=1
     fi
