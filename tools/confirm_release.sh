@@ -283,9 +283,16 @@ if cmp -s "$zip" "$expected"; then
         echo "equal: the zip, byte for byte but the signature of its textturn.exe"
     fi
 else
-    echo "NOT EQUAL: the zip, which is not written as the release writes it:"
-    python3 "$top/tools/release_zip.py" --compare "$zip" "$expected" | sed 's/^/    /'
-    unequal=1
+    # Bytes that differ in an entry already said to differ are said.
+    differs=$(python3 "$top/tools/release_zip.py" --compare "$zip" "$expected")
+    if [ $((unequal + broken + expired)) != 0 ]; then
+        differs=$(grep -v '^bytes: ' <<<"$differs" || true)
+    fi
+    if [ -n "$differs" ]; then
+        echo "NOT EQUAL: the zip, which is not written as the release writes it:"
+        sed 's/^/    /' <<<"$differs"
+        unequal=1
+    fi
 fi
 # The checksum published beside it, where there is one.
 if [ -f "$zip.sha256" ]; then
