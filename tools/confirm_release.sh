@@ -5,15 +5,23 @@
 # the checkout are left out, and compares the published zip with the
 # rebuild entry by entry: an entry that only one of them holds, or whose
 # bytes differ, is refused. Where the published textturn.exe is signed, its
-# program without the signature must be the rebuild's, and its signature,
-# attached to the rebuild, must give the published bytes: a signature that
-# fails there is broken. It prints whose signature it is (subject, SHA-256
-# fingerprint), and then verifies it (against CA_FILE where given, else the
-# system's authorities), with the verifier's reason where it fails. Given a
-# CA file or --signer, it expects a signed textturn.exe; given --signer,
-# it refuses any other signer, however trusted. One line per entry; the
-# exit status is 0 only when every entry is equal, and a signature, where
-# there is one, is whole, verifies and is the named signer's.
+# program without the signature must be the rebuild's, its signer is the
+# certificate whose key made the signature (tools/signature.py), which must
+# have been valid when it signed, and the signature must be whole; attached
+# to the rebuild, it must give the published bytes, else what differs
+# outside it is said. The signature is then verified (against CA_FILE where
+# given, else the system's authorities), with the verifier's reason where
+# it fails. Given a CA file or --signer, it expects a signed textturn.exe;
+# given --signer, it refuses any signer whose certificate has another
+# SHA-256 fingerprint, however trusted. Then the zip itself, byte for byte:
+# the rebuild, with the published signature on its textturn.exe where there
+# is one, written as the release writes it (tools/release_zip.py), so that
+# the entries' order, names, dates and modes and the zip's comment are the
+# release's; the .sha256 beside the zip, where there is one; and the zip's
+# name, which says whether it is a release (tools/release_name.sh). One line
+# a file for what is equal; the exit status is 0 only when all is equal,
+# and a signature, where there is one, is whole, verifies and is the named
+# signer's.
 #   tools/confirm_release.sh [--signer SHA256_FINGERPRINT] ZIP [CA_FILE]
 set -euo pipefail
 # One order for sort and comm, whatever the locale.
@@ -200,8 +208,8 @@ while IFS= read -r name; do
     fi
     said=0
     if ! cmp -s "$work/program.exe" "$b"; then
-        echo "NOT EQUAL in bytes, signed: $name (its program is not what this commit builds," \
-            "whoever signed it)"
+        echo "NOT EQUAL in bytes, signed: $name (signed by ${who:-no one that can be read}, but" \
+            "its program is not what this commit builds)"
         unequal=1
     elif [ -z "$who" ]; then
         echo "BROKEN signature: $name (its program is what this commit builds, but no" \
