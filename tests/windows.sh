@@ -596,7 +596,7 @@ refused expired-signer '^EXPIRED when it signed: .*textturn.exe was signed on .*
     "$work/expired-signer/$package.zip" "$certs/expired.pem"
 # A program byte changed in a signed textturn.exe: who signed it, and that
 # the program is not this commit's.
-refused changed-signed-named '^NOT EQUAL in bytes, signed: .*textturn.exe (its program is not what this commit builds' \
+refused changed-signed-named "^NOT EQUAL in bytes, signed: .*textturn.exe (signed by CN = textturn test signer (SHA-256 $fingerprint), but its program is not what this commit builds)$" \
     --signer "$fingerprint" "$work/changed-signed-exe/$package.zip" "$certs/cert.pem"
 says changed-signed-named "^signed by: CN = textturn test signer (SHA-256 $fingerprint)$"
 if grep -q '^NOT THE SIGNER' "$work/confirm-changed-signed-named.log"; then
