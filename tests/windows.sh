@@ -626,20 +626,20 @@ with zipfile.ZipFile(src) as s, zipfile.ZipFile(out, "w") as z:
         z.comment = b"another zip"
 PY
 }
-# NAME | the release it changes | HOW | the line that refuses it.
-while IFS='|' read -r name zip how want; do
+# NAME | the release it changes | HOW | the line that refuses it | CA file.
+while IFS='|' read -r name zip how want ca_file; do
     rezip "$name" "$zip" "$how"
-    refused "$name" "$want" "$work/$name/$(basename "$zip")"
+    refused "$name" "$want" "$work/$name/$(basename "$zip")" ${ca_file:+"$ca_file"}
 done <<CASES
 stored|$unsigned_zip|stored|^    the compression of .*textturn.exe: stored, where the rebuild has deflated\$
 dated|$unsigned_zip|dated|^    the date of .*USAGE.txt: 2027-01-01 00:00:00, where the rebuild has
 mode|$unsigned_zip|mode|^    the mode of .*COMMIT.txt: 100755, where the rebuild has 100644\$
 comment|$unsigned_zip|comment|^    the zip's comment: b'another zip', where the rebuild has b''\$
 order|$unsigned_zip|order|^    the order of its entries:
-signed-stored|$signed_zip|stored|^    the compression of .*textturn.exe: stored, where the rebuild has deflated\$
-signed-dated|$signed_zip|dated|^    the date of .*textturn.exe: 2027-01-01 00:00:00, where the rebuild has
-signed-mode|$signed_zip|mode|^    the mode of .*textturn.exe: 100755, where the rebuild has 100644\$
-signed-comment|$signed_zip|comment|^    the zip's comment: b'another zip', where the rebuild has b''\$
+signed-stored|$signed_zip|stored|^    the compression of .*textturn.exe: stored, where the rebuild has deflated\$|$certs/cert.pem
+signed-dated|$signed_zip|dated|^    the date of .*textturn.exe: 2027-01-01 00:00:00, where the rebuild has|$certs/cert.pem
+signed-mode|$signed_zip|mode|^    the mode of .*textturn.exe: 100755, where the rebuild has 100644\$|$certs/cert.pem
+signed-comment|$signed_zip|comment|^    the zip's comment: b'another zip', where the rebuild has b''\$|$certs/cert.pem
 CASES
 says stored '^NOT EQUAL: the zip, which is not written as the release writes it:$'
 # The checksum beside the zip is the zip's.
