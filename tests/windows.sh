@@ -348,7 +348,7 @@ misspelt-prefix||-DTEXTURN_SIGN_PKCS12=$certs/signer.p12|TEXTURN_SIGN_PKCS12 is 
 lower-case||-Dtextturn_sign_pkcs12=$certs/signer.p12|textturn_sign_pkcs12 is no option
 lower-case-part||-DTEXTTURN_sign_password_file=$certs/password|TEXTTURN_sign_password_file is no option
 cert||-DTEXTTURN_CERT=$certs/signer.p12 -DTEXTTURN_PASSFILE=$certs/password|TEXTTURN_CERT is no option of this build, which takes
-empty-pkcs12||-DTEXTTURN_SIGN_PKCS12= -DTEXTTURN_SIGN_PASSWORD_FILE=$certs/password|TEXTTURN_SIGN_PKCS12 is empty
+empty-both||-DTEXTTURN_SIGN_PKCS12= -DTEXTTURN_SIGN_PASSWORD_FILE=|TEXTTURN_SIGN_PKCS12 is empty
 empty-password-file||-DTEXTTURN_SIGN_PKCS12=$certs/signer.p12 -DTEXTTURN_SIGN_PASSWORD_FILE=|TEXTTURN_SIGN_PASSWORD_FILE is empty
 empty-timestamp||-DTEXTTURN_SIGN_TIMESTAMP_URL=|TEXTTURN_SIGN_TIMESTAMP_URL is empty
 environment|TEXTTURN_SIGN_PKCS12=$certs/signer.p12||TEXTTURN_SIGN_PKCS12 is set in the environment, where the build does not read it: give it to configure as -DTEXTTURN_SIGN_PKCS12=... and unset
