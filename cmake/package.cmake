@@ -8,13 +8,14 @@
 # in the form sha256sum -c reads.
 #   cmake --build build-windows --target zip
 # The version that names the zip, and that the batch file's first line shows.
-set(textturn_package_version ${PROJECT_VERSION})
+set(textturn_package_version ${TEXTTURN_RELEASE})
 set(textturn_zip_name textturn-${textturn_package_version}-windows-x64)
 # The signing options this build knows, spelt so. Any other name that reads
 # as one (misspelt, in lower case, without the project's prefix or with
 # another) fails here rather than give an unsigned zip without a word.
 set(textturn_sign_options TEXTTURN_SIGN_PKCS12 TEXTTURN_SIGN_PASSWORD_FILE
     TEXTTURN_SIGN_TIMESTAMP_URL)
+textturn_knows(${textturn_sign_options} TEXTTURN_OSSLSIGNCODE TEXTTURN_OPENSSL TEXTTURN_PYTHON)
 get_cmake_property(textturn_cached CACHE_VARIABLES)
 foreach(name IN LISTS textturn_cached)
   string(TOUPPER "${name}" upper)
@@ -30,6 +31,8 @@ install(TARGETS textturn RUNTIME DESTINATION .)
 
 string(ASCII 239 187 191 textturn_bom)
 function(textturn_text source name)
+  # The texts name the zip they come in, as this build names it.
+  set(PROJECT_VERSION ${TEXTTURN_RELEASE})
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
   file(READ ${source} body)
   file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/package/${name}
@@ -54,7 +57,7 @@ install(FILES samples/trial/selection.txt samples/trial/expected.txt DESTINATION
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME textturn)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VERSION ${TEXTTURN_RELEASE})
 set(CPACK_PACKAGE_FILE_NAME ${textturn_zip_name})
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 # Stripped after staging, with no time in its header (cmake/release_stage.cmake).
@@ -64,10 +67,21 @@ set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/release_stage.cmake)
 
 # Signing, when a certificate is given: a PKCS#12 file and a file that holds
 # its password (never the password itself, which no log, command line or
-# cache then holds), and optionally a time-stamp server.
-set(TEXTTURN_SIGN_PKCS12 "" CACHE FILEPATH "PKCS#12 file with the code-signing certificate and key")
-set(TEXTTURN_SIGN_PASSWORD_FILE "" CACHE FILEPATH "File that holds the PKCS#12 file's password")
-set(TEXTTURN_SIGN_TIMESTAMP_URL "" CACHE STRING "Time-stamp server for the signature")
+# cache then holds), and optionally a time-stamp server. They have no empty
+# default in the cache, so that an empty one is one given so: an unset shell
+# variable, which would build unsigned. (An empty one with its old help text
+# is the default of an older configure.)
+foreach(name IN LISTS textturn_sign_options)
+  get_property(help CACHE ${name} PROPERTY HELPSTRING)
+  if(DEFINED CACHE{${name}} AND "${${name}}" STREQUAL "")
+    if(help MATCHES "^(PKCS#12 file with|File that holds|Time-stamp server)")
+      unset(${name} CACHE)
+    else()
+      message(FATAL_ERROR "${name} is empty (an unset shell variable?): give it a value, or "
+                          "leave it out with -U${name}.")
+    endif()
+  endif()
+endforeach()
 if(TEXTTURN_SIGN_PKCS12 AND TEXTTURN_SIGN_PASSWORD_FILE)
   find_program(TEXTTURN_OSSLSIGNCODE osslsigncode REQUIRED)
   find_program(TEXTTURN_OPENSSL openssl REQUIRED)
@@ -103,10 +117,31 @@ endif()
 # from SOURCE_DATE_EPOCH, else from the last commit, else from the fixed
 # date that CONTRIBUTING.md states (a tree without git history).
 set(textturn_epoch 1798156800) # 2026-12-25 00:00 UTC
+find_package(Git QUIET)
+if(GIT_FOUND)
+  # A configure follows every commit, so that the name and the time stay the
+  # last commit's: HEAD, and the branch it names, in the files git names for
+  # them (a worktree keeps its HEAD apart).
+  execute_process(COMMAND ${GIT_EXECUTABLE} symbolic-ref -q HEAD
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE branch
+    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  set(git_names --git-path HEAD)
+  if(branch)
+    list(APPEND git_names --git-path ${branch})
+  endif()
+  execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --path-format=absolute ${git_names}
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE git_files
+    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  string(REPLACE "\n" ";" git_files "${git_files}")
+  foreach(file IN LISTS git_files)
+    if(EXISTS ${file})
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+    endif()
+  endforeach()
+endif()
 if(DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
   set(textturn_epoch $ENV{SOURCE_DATE_EPOCH})
 else()
-  find_package(Git QUIET)
   if(GIT_FOUND)
     execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
       WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE commit_time
@@ -114,25 +149,6 @@ else()
     if(NOT no_history AND commit_time MATCHES "^[0-9]+$")
       set(textturn_epoch ${commit_time})
     endif()
-    # A configure follows every commit, so that the time stays the last
-    # commit's: HEAD, and the branch it names, in the files git names for
-    # them (a worktree keeps its HEAD apart).
-    execute_process(COMMAND ${GIT_EXECUTABLE} symbolic-ref -q HEAD
-      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE branch
-      OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-    set(git_names --git-path HEAD)
-    if(branch)
-      list(APPEND git_names --git-path ${branch})
-    endif()
-    execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --path-format=absolute ${git_names}
-      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE git_files
-      OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-    string(REPLACE "\n" ";" git_files "${git_files}")
-    foreach(file IN LISTS git_files)
-      if(EXISTS ${file})
-        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
-      endif()
-    endforeach()
   endif()
 endif()
 # The zip's bytes are those of the Python 3 and the zlib of the release

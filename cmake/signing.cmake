@@ -1,7 +1,8 @@
 # The code-signing certificate's checks, made when CMake configures the
 # Windows build and again when CPack signs: the files are there, the password
 # opens the PKCS#12 file, and the certificate is valid now. The password file
-# may end in LF or CR LF, as Notepad saves it; the password goes to openssl
+# may end in LF or CR LF and begin with a byte order mark, as Notepad may
+# save it; the password goes to openssl
 # through the environment of this process alone, never a command line, a
 # log, the build tree or the cache.
 # A check that fails calls textturn_signing_failed(WHY...), which the caller
@@ -15,6 +16,13 @@ function(textturn_check_signer pkcs12 password_file openssl certificate_out)
   endforeach()
   file(READ ${password_file} password)
   string(REGEX REPLACE "\r?\n.*$" "" password "${password}")
+  # Notepad may begin the file with a UTF-8 byte order mark, which
+  # osslsigncode takes off as well.
+  string(ASCII 239 187 191 bom)
+  string(FIND "${password}" "${bom}" at)
+  if(at EQUAL 0)
+    string(SUBSTRING "${password}" 3 -1 password)
+  endif()
   set(ENV{TEXTTURN_SIGN_PASSWORD} "${password}")
   unset(password)
   execute_process(

@@ -21,7 +21,13 @@ cmake --build build-windows
 rm -f build-windows/textturn-*.zip build-windows/textturn-*.zip.sha256
 cmake --build build-windows --target zip >/dev/null
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)
-package=textturn-$version-windows-x64
+# The name the build gives this commit (X.Y.Z only for the commit that set
+# X.Y.Z), and its commits past that one, for the version resource.
+package=$(basename "$(ls build-windows/textturn-*-windows-x64.zip)" .zip)
+built_name=${package#textturn-}
+built_name=${built_name%-windows-x64}
+past=0
+[[ $built_name =~ ^[0-9.]+\+([0-9]+)\.g[0-9a-f]{7}$ ]] && past=${BASH_REMATCH[1]}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # unpack ZIP DIR: the files of ZIP in the new folder DIR, as Windows' "Extract
@@ -63,22 +69,22 @@ grep -q CHANGELOG.txt "$dir/USAGE.txt" && grep -q CHANGELOG.txt "$dir/USAGE-ja.t
 commit=$(git -C "$top" rev-parse HEAD)
 changes=$(git -C "$top" status --porcelain)
 built_from=$commit${changes:+ with uncommitted changes}
-[ "$(tr -d '\r' <"$dir/COMMIT.txt")" = $'\xef\xbb\xbf'"textturn $version, built from commit $built_from" ]
+[ "$(tr -d '\r' <"$dir/COMMIT.txt")" = $'\xef\xbb\xbf'"textturn $built_name, built from commit $built_from" ]
 grep -q turn.svg "$dir/USAGE.txt" && grep -q turn.svg "$dir/USAGE-ja.txt"
 
 echo "== the version resource and the manifest of textturn.exe"
 rc=$(x86_64-w64-mingw32-windres -i "$exe" -O rc)
 IFS=. read -r major minor patch <<<"$version"
-for want in "FILEVERSION $major, $minor, $patch, 0" "PRODUCTVERSION $major, $minor, $patch, 0" \
-    '"FileVersion", "'"$version"'"' '"ProductVersion", "'"$version"'"' \
+for want in "FILEVERSION $major, $minor, $patch, $past" "PRODUCTVERSION $major, $minor, $patch, $past" \
+    '"FileVersion", "'"$built_name"'"' '"ProductVersion", "'"$built_name"'"' \
     '"ProductName", "textturn"' '"FileDescription", "Turns the texts of a CAD selection"' \
     'RT_MANIFEST' 'requestedExecutionLevel level=""asInvoker""' \
     'supportedOS Id=""{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}""' \
     'longPathAware xmlns=""http://schemas.microsoft.com/SMI/2016/WindowsSettings"">true<' \
-    'name=""textturn"" version=""'"$version"'.0""' '"Comments", "Built from commit '"$built_from"'"'; do
+    'name=""textturn"" version=""'"$version.$past"'""' '"Comments", "Built from commit '"$built_from"'"'; do
     grep -qF "$want" <<<"$rc" || { echo "textturn.exe lacks: $want" >&2; exit 1; }
 done
-echo "version $version, run as invoker, Windows 10 and 11, long paths"
+echo "version $built_name, run as invoker, Windows 10 and 11, long paths"
 
 # A Wine prefix of our own, made once (about 20 seconds), without the .NET
 # and browser runtimes that a new prefix would offer to fetch.
@@ -101,11 +107,20 @@ TEXTTURN_PROGRAM=$exe TEXTTURN_RUNNER=wine TEXTTURN_TARGET=windows \
     --output-on-failure -j4
 
 echo "== the trial folder, as the usage texts tell a user to try it"
-mkdir "$work/trial"
-cp -r "$dir/trial/." "$work/trial/"
-(cd "$work/trial" && cp selection.txt jwc_temp.txt && wine "$exe")
-cmp "$(find "$work/trial" -maxdepth 1 -iname JWC_TEMP.TXT)" "$dir/trial/expected.txt"
-echo "the trial's selection came back as trial/expected.txt"
+# The text's own lines, typed in the Command Prompt in the folder trial of
+# the unpacked zip: the indented lines after it says to open it there.
+cp -r "$dir" "$work/trial-run"
+awk '/Open the Command Prompt in the folder trial/ { found = 1; next }
+    found && /^    / { sub(/^    /, ""); print; typed = 1; next }
+    typed { exit }' "$dir/USAGE.txt" | tr -d '\r' >"$work/trial.lines"
+echo "the usage text's lines: $(paste -sd '|' "$work/trial.lines")"
+grep -q '^fc /b JWC_TEMP.TXT expected.txt$' "$work/trial.lines"
+sed 's/$/\r/' "$work/trial.lines" >"$work/trial-run/trial/trial.bat"
+(cd "$work/trial-run/trial" && wine cmd /c trial.bat >/dev/null 2>&1)
+# Wine's fc is a stub that says nothing and returns 0 for any two files:
+# cmp compares what fc would.
+cmp "$(find "$work/trial-run/trial" -maxdepth 1 -iname JWC_TEMP.TXT)" "$dir/trial/expected.txt"
+echo "the trial's selection came back as trial/expected.txt (compared by cmp beside Wine's fc)"
 
 echo "== the numbers of both builds: trigonometry and whole turns"
 mkdir "$work/linux" "$work/windows"
@@ -298,7 +313,9 @@ package_in() {
     env ${3:+SOURCE_DATE_EPOCH=$3} cmake -S "$source" -B "$1" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$source/cmake/mingw-w64.cmake" -DTEXTTURN_BENCH=OFF $2 >"$1.log" 2>&1
     env ${3:+SOURCE_DATE_EPOCH=$3} cmake --build "$1" --target zip >>"$1.log" 2>&1
-    unpack "$1/$package.zip" "$1/unzipped/$package"
+    for zip in "$1"/textturn-*-windows-x64.zip; do
+        unpack "$zip" "$1/unzipped/$(basename "$zip" .zip)"
+    done
 }
 # Build B in another folder on another file system, at least 2 s after A,
 # with SOURCE_DATE_EPOCH set to the last commit's time.
@@ -317,12 +334,12 @@ echo "two builds: $(cat "$a/$package.zip.sha256")"
 tail -n 1 "$a.log" | grep -q ": UNSIGNED, built from commit $built_from" ||
     { echo "the zip target's last line does not say unsigned: $(tail -n 1 "$a.log")" >&2; exit 1; }
 # A throwaway certificate, valid for a day, its password in a file saved as
-# Notepad saves it, with CR LF; another signer; and certificates of the past
+# Notepad may save it, with a byte order mark and CR LF; another signer; and certificates of the past
 # and of the future, by a CA of one's own (openssl req takes no dates).
 certs=$work/certs
 mkdir "$certs"
 head -c 18 /dev/urandom | od -An -tx1 | tr -d ' \n' >"$certs/password.lf"
-printf '%s\r\n' "$(cat "$certs/password.lf")" >"$certs/password"
+printf '\xef\xbb\xbf%s\r\n' "$(cat "$certs/password.lf")" >"$certs/password"
 openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj "/CN=textturn test signer" \
     -keyout "$certs/key.pem" -out "$certs/cert.pem" 2>/dev/null
 openssl pkcs12 -export -in "$certs/cert.pem" -inkey "$certs/key.pem" -out "$certs/signer.p12" \
@@ -359,8 +376,8 @@ dated future 20990101000000Z 20990102000000Z
 configure_fails() {
     local name=$1 why=$2
     shift 2
-    if cmake -S "$top" -B "$work/$name" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
-        "$@" >"$work/$name.log" 2>&1; then
+    if env ${environment-} cmake -S "$top" -B "$work/$name" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
+        "$@" >"$work/$name.log" 2>&1 </dev/null; then
         echo "configure took it: $name" >&2
         exit 1
     fi
@@ -377,13 +394,26 @@ for dates in expired:'has expired' future:'is not yet valid'; do
         -DTEXTTURN_SIGN_PASSWORD_FILE="$certs/password"
 done
 echo "an expired certificate, one not yet valid: configure fails and says so"
-# Misspelt, without the project's prefix, in lower case: no unsigned zip
-# from a signing option CMake does not know.
-for name in TEXTTURN_SIGN_P12 SIGN_PKCS12 TEXTURN_SIGN_PKCS12 textturn_sign_pkcs12 \
-    TEXTTURN_sign_password_file; do
-    configure_fails "build-option-$name" "$name is no option" -D"$name=$certs/signer.p12"
-done
-echo "a signing option misspelt, without the prefix or in lower case: configure fails and says so"
+# No unsigned zip from a signing option the build does not read: misspelt,
+# without the project's prefix, in lower case, another TEXTTURN_ name, empty
+# (an unset shell variable), or in the environment.
+# NAME | ENVIRONMENT | ARGS | what configure says.
+while IFS='|' read -r name environment args why; do
+    configure_fails "build-option-$name" "$why" $args
+    echo "refused at configure, $name: $why"
+done <<CASES
+p12||-DTEXTTURN_SIGN_P12=$certs/signer.p12|TEXTTURN_SIGN_P12 is no option
+no-prefix||-DSIGN_PKCS12=$certs/signer.p12|SIGN_PKCS12 is no option
+misspelt-prefix||-DTEXTURN_SIGN_PKCS12=$certs/signer.p12|TEXTURN_SIGN_PKCS12 is no option
+lower-case||-Dtextturn_sign_pkcs12=$certs/signer.p12|textturn_sign_pkcs12 is no option
+lower-case-part||-DTEXTTURN_sign_password_file=$certs/password|TEXTTURN_sign_password_file is no option
+cert||-DTEXTTURN_CERT=$certs/signer.p12 -DTEXTTURN_PASSFILE=$certs/password|TEXTTURN_CERT is no option of this build, which takes
+empty-both||-DTEXTTURN_SIGN_PKCS12= -DTEXTTURN_SIGN_PASSWORD_FILE=|TEXTTURN_SIGN_PKCS12 is empty
+empty-password-file||-DTEXTTURN_SIGN_PKCS12=$certs/signer.p12 -DTEXTTURN_SIGN_PASSWORD_FILE=|TEXTTURN_SIGN_PASSWORD_FILE is empty
+empty-timestamp||-DTEXTTURN_SIGN_TIMESTAMP_URL=|TEXTTURN_SIGN_TIMESTAMP_URL is empty
+environment|TEXTTURN_SIGN_PKCS12=$certs/signer.p12||TEXTTURN_SIGN_PKCS12 is set in the environment, where the build does not read it: give it to configure as -DTEXTTURN_SIGN_PKCS12=... and unset
+CASES
+environment=
 # No failure leaves a zip in its folder: not a configure that fails where
 # a zip was built, early (the fuzz option, which GCC cannot build) or late
 # (a wrong password), nor a signing that fails at packaging, by either target.
@@ -447,7 +477,7 @@ git -C "$top" worktree add --detach "$changed" HEAD >/dev/null 2>&1
 printf 'A change not committed.\n' >>"$changed/CHANGELOG.md"
 package_in "$work/build-changed" "" "" "$changed"
 said=$(tr -d '\r' <"$work/build-changed/unzipped/$package/COMMIT.txt")
-[ "$said" = $'\xef\xbb\xbf'"textturn $version, built from commit $commit with uncommitted changes" ] ||
+[ "$said" = $'\xef\xbb\xbf'"textturn $built_name, built from commit $commit with uncommitted changes" ] ||
     { echo "COMMIT.txt does not say so: $said" >&2; exit 1; }
 x86_64-w64-mingw32-windres -i "$work/build-changed/unzipped/$package/textturn.exe" -O rc |
     grep -qF '"Comments", "Built from commit '"$commit"' with uncommitted changes"' ||
@@ -496,11 +526,16 @@ says() {
         { cat "$work/confirm-$1.log" >&2; echo "confirm_release did not say '$2': $1" >&2; exit 1; }
 }
 confirmed unsigned "$release/$package.zip"
-says unsigned '^equal, unsigned: textturn.exe$'
+says unsigned '^equal, unsigned: .*textturn.exe$'
+says unsigned '^equal: the zip, byte for byte$'
+says unsigned "^equal: $package.zip.sha256, the zip's SHA-256$"
+says unsigned "^no release: $built_name, $past commits past the one that set $version" 
 confirmed signed --signer "$fingerprint" "$signed_release/$package.zip" "$certs/cert.pem"
-says signed '^equal in bytes, signed: textturn.exe'
-says signed "^signed by: CN = textturn test signer (SHA-256 $fingerprint)$"
-says signed '^signature verifies: textturn.exe'
+says signed "^equal, signed by CN = textturn test signer (SHA-256 $fingerprint), verifies against $certs/cert.pem: .*textturn.exe$"
+says signed '^equal: the zip, byte for byte but the signature of its textturn.exe$'
+# What is equal, one line a file.
+[ "$(grep -c "/textturn.exe$" "$work/confirm-signed.log")" = 1 ] ||
+    { cat "$work/confirm-signed.log" >&2; echo "more than one line for the signed textturn.exe" >&2; exit 1; }
 # Without the throwaway certificate's CA file: the same bytes, the signer
 # named, and a signature that does not verify, with the verifier's reason.
 refused no-ca '^signature does NOT verify: textturn.exe' "$signed_release/$package.zip"
@@ -519,16 +554,19 @@ refused changed-zip 'with uncommitted changes: it is no release' "$work/build-ch
 
 # Each way a published zip can differ from the release, made by changing
 # the release's files and zipping them again as the release is zipped.
-# tampered NAME ZIP EDIT: $work/NAME.zip, the files of ZIP after the shell
-# command EDIT, run in their folder.
+# tampered NAME ZIP EDIT: $work/NAME/$package.zip, the files of ZIP after
+# the shell command EDIT, run in their folder, zipped as the release is.
 tampered() {
-    rm -rf "$work/tampered-$1"
+    rm -rf "$work/tampered-$1" "$work/$1"
+    mkdir "$work/$1"
     unpack "$2" "$work/tampered-$1/$package"
     (cd "$work/tampered-$1/$package" && eval "$3") </dev/null
-    (cd "$work/tampered-$1" && python3 "$top/tools/release_zip.py" "$package" "$work/$1.zip" 0)
+    (cd "$work/tampered-$1" && python3 "$top/tools/release_zip.py" "$package" "$work/$1/$package.zip" \
+        "$(git -C "$top" log -1 --format=%ct)")
 }
 # flip FILE WHERE: one bit of FILE changed at the offset WHERE, or, for
-# sig+N and sig-N, N bytes from the start or the end of its signature.
+# sig+N and sig-N, N bytes from the start or the end of its signature, or
+# for checksum, in the PE header's checksum.
 flip() {
     python3 - "$1" "$2" <<'PY'
 import struct
@@ -546,6 +584,8 @@ if where.startswith("sig"):
     end = der + 2 + digits + int.from_bytes(b[der + 2:der + 2 + digits], "big")
     n = int(where[3:])
     i = der + n if n >= 0 else end + n
+elif where == "checksum":
+    i = struct.unpack_from("<I", b, 0x3C)[0] + 24 + 64
 else:
     i = int(where, 0)
 b[i] ^= 1
@@ -559,7 +599,7 @@ signed_zip=$signed_release/$package.zip
 # longer reads, is a broken signature, not another build.
 while IFS='|' read -r name zip edit want ca_file; do
     tampered "$name" "$zip" "$edit"
-    refused "$name" "$want" "$work/$name.zip" ${ca_file:+"$ca_file"}
+    refused "$name" "$want" "$work/$name/$package.zip" ${ca_file:+"$ca_file"}
 done <<CASES
 extra-file|$unsigned_zip|echo more >notes.txt|^EXTRA, not in the rebuild: notes.txt\$|
 extra-dll|$unsigned_zip|cp textturn.exe version.dll|^EXTRA, not in the rebuild: version.dll\$|
@@ -585,10 +625,156 @@ tampered another-signer "$unsigned_zip" "osslsigncode sign -certs '$certs/anothe
     mv signed.exe textturn.exe"
 cat "$certs/cert.pem" "$certs/another.pem" >"$certs/both.pem"
 refused another-signer "^NOT THE SIGNER named: textturn.exe" \
-    --signer "$fingerprint" "$work/another-signer.zip" "$certs/both.pem"
+    --signer "$fingerprint" "$work/another-signer/$package.zip" "$certs/both.pem"
 says another-signer '^signed by: CN = another signer (SHA-256 '
 says another-signer '^signature verifies: '
-confirmed another-signer-unnamed "$work/another-signer.zip" "$certs/both.pem"
+confirmed another-signer-unnamed "$work/another-signer/$package.zip" "$certs/both.pem"
+# An impostor: a certificate from another authority that the CA file
+# trusts, given the signer's own serial number, signs and carries the
+# signer's certificate beside its own. The signer is the certificate whose
+# key made the signature.
+openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj "/CN=throwaway authority" \
+    -keyout "$certs/authority.key" -out "$certs/authority.pem" 2>/dev/null
+openssl req -new -newkey rsa:2048 -nodes -subj "/CN=impostor" -keyout "$certs/impostor.key" \
+    -out "$certs/impostor.csr" 2>/dev/null
+openssl x509 -req -in "$certs/impostor.csr" -CA "$certs/authority.pem" -CAkey "$certs/authority.key" \
+    -set_serial "0x$(openssl x509 -in "$certs/cert.pem" -noout -serial | sed 's/^serial=//')" \
+    -days 1 -out "$certs/impostor.pem" 2>/dev/null
+cat "$certs/impostor.pem" "$certs/cert.pem" >"$certs/impostor-chain.pem"
+cat "$certs/cert.pem" "$certs/authority.pem" >"$certs/with-authority.pem"
+tampered impostor "$unsigned_zip" "osslsigncode sign -certs '$certs/impostor-chain.pem' \
+    -key '$certs/impostor.key' -h sha256 -n textturn -in textturn.exe -out signed.exe >/dev/null &&
+    mv signed.exe textturn.exe"
+refused impostor "^NOT THE SIGNER named: .*textturn.exe" \
+    --signer "$fingerprint" "$work/impostor/$package.zip" "$certs/with-authority.pem"
+says impostor '^signed by: CN = impostor (SHA-256 '
+[ "$(grep -c '^signed by' "$work/confirm-impostor.log")" = 1 ]
+# A certificate that had expired when it signed: the bytes are whole.
+tampered expired-signer "$unsigned_zip" "osslsigncode sign -certs '$certs/expired.pem' \
+    -key '$certs/expired.key' -h sha256 -n textturn -in textturn.exe -out signed.exe >/dev/null &&
+    mv signed.exe textturn.exe"
+refused expired-signer '^EXPIRED when it signed: .*textturn.exe was signed on .*, when its certificate had expired' \
+    "$work/expired-signer/$package.zip" "$certs/expired.pem"
+# A program byte changed in a signed textturn.exe: who signed it, and that
+# the program is not this commit's.
+refused changed-signed-named "^NOT EQUAL in bytes, signed: .*textturn.exe (signed by CN = textturn test signer (SHA-256 $fingerprint), but its program is not what this commit builds)$" \
+    --signer "$fingerprint" "$work/changed-signed-exe/$package.zip" "$certs/cert.pem"
+says changed-signed-named "^signed by: CN = textturn test signer (SHA-256 $fingerprint)$"
+if grep -q '^NOT THE SIGNER' "$work/confirm-changed-signed-named.log"; then
+    echo "changed-signed-named: the signer said to be another" >&2
+    exit 1
+fi
+
+# The zip itself: the same files zipped another way, another name, another
+# checksum beside it. rezip NAME ZIP HOW: $work/NAME/ZIP's name, ZIP's
+# entries written again as the release writes them but for HOW.
+rezip() {
+    mkdir -p "$work/$1"
+    python3 - "$2" "$work/$1/$(basename "$2")" "$3" <<'PY'
+import sys
+import zipfile
+
+src, out, how = sys.argv[1:]
+with zipfile.ZipFile(src) as s, zipfile.ZipFile(out, "w") as z:
+    infos = s.infolist()
+    for i in reversed(infos) if how == "order" else infos:
+        info = zipfile.ZipInfo(i.filename, date_time=(2027, 1, 1, 0, 0, 0) if how == "dated" else i.date_time)
+        info.create_system = 3
+        info.external_attr = (0o100755 if how == "mode" else 0o100644) << 16
+        info.compress_type = zipfile.ZIP_STORED if how == "stored" else zipfile.ZIP_DEFLATED
+        z.writestr(info, s.read(i), compresslevel=9)
+    if how == "comment":
+        z.comment = b"another zip"
+PY
+}
+# NAME | the release it changes | HOW | the line that refuses it | CA file.
+while IFS='|' read -r name zip how want ca_file; do
+    rezip "$name" "$zip" "$how"
+    refused "$name" "$want" "$work/$name/$(basename "$zip")" ${ca_file:+"$ca_file"}
+done <<CASES
+stored|$unsigned_zip|stored|^    the compression of .*textturn.exe: stored, where the rebuild has deflated\$
+dated|$unsigned_zip|dated|^    the date of .*USAGE.txt: 2027-01-01 00:00:00, where the rebuild has
+mode|$unsigned_zip|mode|^    the mode of .*COMMIT.txt: 100755, where the rebuild has 100644\$
+comment|$unsigned_zip|comment|^    the zip's comment: b'another zip', where the rebuild has b''\$
+order|$unsigned_zip|order|^    the order of its entries:
+signed-stored|$signed_zip|stored|^    the compression of .*textturn.exe: stored, where the rebuild has deflated\$|$certs/cert.pem
+signed-dated|$signed_zip|dated|^    the date of .*textturn.exe: 2027-01-01 00:00:00, where the rebuild has|$certs/cert.pem
+signed-mode|$signed_zip|mode|^    the mode of .*textturn.exe: 100755, where the rebuild has 100644\$|$certs/cert.pem
+signed-comment|$signed_zip|comment|^    the zip's comment: b'another zip', where the rebuild has b''\$|$certs/cert.pem
+CASES
+says stored '^NOT EQUAL: the zip, which is not written as the release writes it:$'
+# The checksum beside the zip is the zip's.
+mkdir "$work/checksum"
+cp "$unsigned_zip" "$work/checksum/"
+sed 's/^./0/' "$unsigned_zip.sha256" >"$work/checksum/$package.zip.sha256"
+[ "$(head -c 1 "$unsigned_zip.sha256")" != 0 ] || sed -i 's/^./1/' "$work/checksum/$package.zip.sha256"
+refused checksum "^NOT EQUAL: $package.zip.sha256 says .* for $package.zip, where $package.zip has" \
+    "$work/checksum/$package.zip"
+# A zip of this commit under a release's name.
+mkdir "$work/renamed"
+cp "$unsigned_zip" "$work/renamed/textturn-$version-windows-x64.zip"
+if [ "$built_name" != "$version" ]; then
+    refused renamed "^NOT EQUAL: the zip's name, textturn-$version-windows-x64.zip, where this commit names it $package.zip\$" \
+        "$work/renamed/textturn-$version-windows-x64.zip"
+fi
+# A changed PE checksum of a signed textturn.exe, outside the signature.
+tampered pe-checksum "$signed_zip" "flip textturn.exe checksum"
+refused pe-checksum "^NOT EQUAL outside the signature: .*textturn.exe; its program is what this commit builds" \
+    "$work/pe-checksum/$package.zip" "$certs/cert.pem"
+says pe-checksum "^    the PE header's checksum: 0x"
+
+echo "== a zip named X.Y.Z only from the commit that set X.Y.Z"
+# A clone of this checkout, its changes committed, then the release of the
+# next patch version and a commit past it. Tags made there stay there.
+history=$work/history
+git clone -q "$top" "$history"
+git -C "$top" ls-files -co --exclude-standard -z | (cd "$top" && xargs -0 tar cf - --no-recursion) |
+    tar xf - -C "$history"
+git -C "$history" add -A
+git -C "$history" -c user.name=test -c user.email=test@example.com commit -qm "the checkout's changes" || true
+IFS=. read -r major minor patch <<<"$version"
+next=$major.$minor.$((patch + 1))
+sed -i "s/^project(textturn VERSION $version /project(textturn VERSION $next /" "$history/CMakeLists.txt"
+sed -i "0,/^## /s/^## /## $next (2027-01-04)\n\n- A release.\n\n## /" "$history/CHANGELOG.md"
+commit_in() {
+    git -C "$history" -c user.name=test -c user.email=test@example.com commit -qam "$1"
+    git -C "$history" rev-parse HEAD
+}
+set_by=$(commit_in "Release $next")
+package_in "$work/build-set" "" "" "$history"
+[ -f "$work/build-set/textturn-$next-windows-x64.zip" ] ||
+    { ls "$work/build-set" >&2; echo "the commit that set $next does not name its zip $next" >&2; exit 1; }
+(cd "$history" && tools/confirm_release.sh "$work/build-set/textturn-$next-windows-x64.zip") \
+    >"$work/confirm-set.log" 2>&1 || { cat "$work/confirm-set.log" >&2; exit 1; }
+says set "^a release: $next, from the commit that set $next$"
+printf 'After the release.\n' >>"$history/README.md"
+later=$(commit_in "A commit past the release")
+named=$next+1.g${later:0:7}
+package=textturn-$named-windows-x64
+package_in "$work/build-later" "" "" "$history"
+[ "$(tr -d '\r' <"$work/build-later/unzipped/$package/COMMIT.txt")" = $'\xef\xbb\xbf'"textturn $named, built from commit $later" ]
+x86_64-w64-mingw32-windres -i "$work/build-later/unzipped/$package/textturn.exe" -O rc |
+    grep -qF '"FileVersion", "'"$named"'"'
+(cd "$history" && tools/confirm_release.sh "$work/build-later/$package.zip") \
+    >"$work/confirm-later.log" 2>&1 || { cat "$work/confirm-later.log" >&2; exit 1; }
+says later "^no release: $named, 1 commits past the one that set $next (${set_by:0:7})$"
+echo "the commit that set $next names its zip $next; the next names it $named"
+# The tag names the commit that set the version, or CI refuses it.
+git -C "$history" tag "v$next" "$later"
+if (cd "$history" && .ci/tag.sh) >"$work/tag.log" 2>&1; then
+    cat "$work/tag.log" >&2; echo "tag.sh took v$next on a commit past the release" >&2; exit 1
+fi
+grep -q "^tag: v$next names $later, but the commit that set $next is $set_by" "$work/tag.log"
+git -C "$history" tag -f "v$next" "$set_by" >/dev/null
+(cd "$history" && .ci/tag.sh) | grep -q "^tag: v$next names the commit that set $next"
+echo "tag.sh: v$next on a later commit refused, on the commit that set it taken"
+# A tree without git history names no release.
+mkdir "$work/no-history"
+git -C "$history" archive HEAD | tar xf - -C "$work/no-history"
+package_in "$work/build-no-history" "" "" "$work/no-history"
+[ -f "$work/build-no-history/textturn-$next+unknown-windows-x64.zip" ] ||
+    { ls "$work/build-no-history" >&2; echo "a tree without history names its zip otherwise" >&2; exit 1; }
+echo "a tree without git history: textturn-$next+unknown-windows-x64.zip"
 
 wineserver -w
 echo "windows: all passed"

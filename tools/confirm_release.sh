@@ -5,15 +5,23 @@
 # the checkout are left out, and compares the published zip with the
 # rebuild entry by entry: an entry that only one of them holds, or whose
 # bytes differ, is refused. Where the published textturn.exe is signed, its
-# program without the signature must be the rebuild's, and its signature,
-# attached to the rebuild, must give the published bytes: a signature that
-# fails there is broken. It prints whose signature it is (subject, SHA-256
-# fingerprint), and then verifies it (against CA_FILE where given, else the
-# system's authorities), with the verifier's reason where it fails. Given a
-# CA file or --signer, it expects a signed textturn.exe; given --signer,
-# it refuses any other signer, however trusted. One line per entry; the
-# exit status is 0 only when every entry is equal, and a signature, where
-# there is one, is whole, verifies and is the named signer's.
+# program without the signature must be the rebuild's, its signer is the
+# certificate whose key made the signature (tools/signature.py), which must
+# have been valid when it signed, and the signature must be whole; attached
+# to the rebuild, it must give the published bytes, else what differs
+# outside it is said. The signature is then verified (against CA_FILE where
+# given, else the system's authorities), with the verifier's reason where
+# it fails. Given a CA file or --signer, it expects a signed textturn.exe;
+# given --signer, it refuses any signer whose certificate has another
+# SHA-256 fingerprint, however trusted. Then the zip itself, byte for byte:
+# the rebuild, with the published signature on its textturn.exe where there
+# is one, written as the release writes it (tools/release_zip.py), so that
+# the entries' order, names, dates and modes and the zip's comment are the
+# release's; the .sha256 beside the zip, where there is one; and the zip's
+# name, which says whether it is a release (tools/release_name.sh). One line
+# a file for what is equal; the exit status is 0 only when all is equal,
+# and a signature, where there is one, is whole, verifies and is the named
+# signer's.
 #   tools/confirm_release.sh [--signer SHA256_FINGERPRINT] ZIP [CA_FILE]
 set -euo pipefail
 # One order for sort and comm, whatever the locale.
@@ -107,32 +115,20 @@ if [ "$head" != unknown ]; then
 fi
 echo "rebuilding $(git -C "$top" describe --always --tags 2>/dev/null || echo "the tree") unsigned" \
     "in $work/build"
-cmake -S "$src" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw-w64.cmake" \
+# The release's time is its commit's, whatever SOURCE_DATE_EPOCH says here.
+env -u SOURCE_DATE_EPOCH cmake -S "$src" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw-w64.cmake" \
     -DTEXTTURN_BENCH=OFF >"$work/build.log" 2>&1 &&
-    cmake --build "$work/build" --target zip >>"$work/build.log" 2>&1 ||
+    env -u SOURCE_DATE_EPOCH cmake --build "$work/build" --target zip >>"$work/build.log" 2>&1 ||
     { cat "$work/build.log" >&2; echo "confirm_release: the rebuild failed" >&2; exit 1; }
 rebuilt=$(ls "$work/build"/textturn-*-windows-x64.zip)
 unzip_to "$rebuilt" "$work/rebuilt" | sort >"$work/rebuilt.list"
 
-# signer_of SIGNATURE VERIFY_LOG: the subject and SHA-256 fingerprint of the
-# certificate that made SIGNATURE (DER), the one osslsigncode's log names.
-signer_of() {
-    local serial cert
-    serial=$(sed -n "/^Signer's certificate:/,/Serial/s/^[[:space:]]*Serial : //p" "$2" | head -n 1)
-    openssl pkcs7 -inform DER -in "$1" -print_certs 2>/dev/null |
-        awk -v dir="$work" '/BEGIN CERT/ { n++ } n { print > (dir "/cert." n ".pem") }'
-    for cert in "$work"/cert.*.pem; do
-        [ -f "$cert" ] || continue
-        if [ -n "$serial" ] && [ "$(openssl x509 -in "$cert" -noout -serial)" = "serial=$serial" ]; then
-            echo "$(openssl x509 -in "$cert" -noout -subject | sed 's/^subject=//')" \
-                "(SHA-256 $(openssl x509 -in "$cert" -noout -fingerprint -sha256 | sed 's/^.*=//'))"
-        fi
-        rm -f "$cert"
-    done
-}
+# when SECONDS: the UTC date and time of SECONDS since 1970.
+when() { date -u -d "@$1" '+%Y-%m-%d %H:%M:%S UTC'; }
 
 unequal=0
 broken=0
+expired=0
 unverified=0
 unsigned=0
 stranger=0
@@ -173,61 +169,171 @@ while IFS= read -r name; do
     fi
     verified=0
     osslsigncode verify ${ca:+-CAfile "$ca"} -in "$a" >"$work/verify.log" 2>&1 && verified=1
+    # The signer is the certificate whose key made the signature, whatever
+    # else the signature carries (tools/signature.py).
     who=
-    whole=0
+    subject= sha256= signed_at= not_before= not_after= nested=0
     if osslsigncode extract-signature -in "$a" -out "$work/signature" >/dev/null 2>&1; then
-        who=$(signer_of "$work/signature" "$work/verify.log")
+        if python3 "$top/tools/signature.py" signer "$work/signature" >"$work/signer" 2>/dev/null; then
+            while IFS='=' read -r key value; do
+                case $key in subject | sha256 | signed_at | not_before | not_after | nested)
+                    printf -v "$key" '%s' "$value" ;;
+                esac
+            done <"$work/signer"
+            who="$subject (SHA-256 $sha256)"
+        fi
         # The published signature on the rebuilt program gives the published
-        # bytes: nothing but the signature differs. (osslsigncode writes the
-        # result even where it cannot vouch for the signer.)
+        # bytes where nothing but the signature differs. (osslsigncode writes
+        # the result even where it cannot vouch for the signer.)
         osslsigncode attach-signature -sigin "$work/signature" -in "$b" -out "$work/attached.exe" \
             >/dev/null 2>&1 || true
-        if cmp -s "$a" "$work/attached.exe"; then
-            # And it is whole, whoever signed it, when it verifies with every
-            # certificate it holds trusted, at the time it was signed; one
-            # whose chain ends where no CA file reaches cannot be told broken.
-            # (/etc/ssl/certs/ca-certificates.crt: osslsigncode's own.)
-            openssl pkcs7 -inform DER -in "$work/signature" -print_certs >"$work/trusted.pem"
-            cat "${ca:-/etc/ssl/certs/ca-certificates.crt}" >>"$work/trusted.pem" 2>/dev/null || true
-            signed_at=$(sed -n 's/^[[:space:]]*Signing time: //p' "$work/verify.log" | head -n 1)
-            signed_at=$(date -u -d "$signed_at" +%s 2>/dev/null || true)
-            if [ $verified = 1 ] || osslsigncode verify -CAfile "$work/trusted.pem" -ignore-cdp \
-                ${signed_at:+-time "$signed_at"} -in "$a" >"$work/whole.log" 2>&1 ||
-                grep -q 'unable to get local issuer certificate' "$work/whole.log"; then
-                whole=1
-            fi
+    fi
+    outside=
+    if [ -f "$work/attached.exe" ]; then
+        outside=$(python3 "$top/tools/signature.py" differ "$a" "$work/attached.exe")
+    fi
+    whole=0
+    if [ -n "$who" ]; then
+        # The signature is whole when it verifies with every certificate it
+        # holds trusted, at the time it was signed; one whose chain ends
+        # where no CA file reaches cannot be told broken.
+        # (/etc/ssl/certs/ca-certificates.crt: osslsigncode's own.)
+        openssl pkcs7 -inform DER -in "$work/signature" -print_certs >"$work/trusted.pem"
+        cat "${ca:-/etc/ssl/certs/ca-certificates.crt}" >>"$work/trusted.pem" 2>/dev/null || true
+        if [ $verified = 1 ] || osslsigncode verify -CAfile "$work/trusted.pem" -ignore-cdp \
+            ${signed_at:+-time "$signed_at"} -in "$a" >"$work/whole.log" 2>&1 ||
+            grep -q 'unable to get local issuer certificate' "$work/whole.log"; then
+            whole=1
         fi
     fi
+    said=0
     if ! cmp -s "$work/program.exe" "$b"; then
-        echo "NOT EQUAL in bytes, signed: $name (its program is not what this commit builds)"
+        echo "NOT EQUAL in bytes, signed: $name (signed by ${who:-no one that can be read}, but" \
+            "its program is not what this commit builds)"
         unequal=1
-    elif [ $whole = 1 ]; then
-        echo "equal in bytes, signed: $name (the published signature on the rebuild)"
-    else
+    elif [ -z "$who" ]; then
+        echo "BROKEN signature: $name (its program is what this commit builds, but no" \
+            "certificate the signature carries made it)"
+        broken=1
+    elif [ -n "$signed_at" ] && [ "$signed_at" -gt "$not_after" ]; then
+        echo "EXPIRED when it signed: $name was signed on $(when "$signed_at"), when its" \
+            "certificate had expired ($(when "$not_after"))"
+        expired=1
+    elif [ -n "$signed_at" ] && [ "$signed_at" -lt "$not_before" ]; then
+        echo "NOT YET VALID when it signed: $name was signed on $(when "$signed_at"), before its" \
+            "certificate was valid ($(when "$not_before"))"
+        expired=1
+    elif [ $whole = 0 ]; then
         echo "BROKEN signature: $name (its program is what this commit builds, but its" \
             "signature is damaged)"
         broken=1
+    elif [ -n "$outside" ]; then
+        echo "NOT EQUAL outside the signature: $name; its program is what this commit builds, but:"
+        sed 's/^/    /' <<<"$outside"
+        unequal=1
+    else
+        said=1
     fi
-    echo "signed by: ${who:-no one that can be read from the damaged signature}"
+    if [ "$nested" != 0 ]; then
+        echo "NESTED signature: $name holds $nested more signature(s) inside its own, of" \
+            "signers this check does not name"
+        broken=1
+        said=0
+    fi
     how="; its textturn.exe is signed by $who"
-    if [ -n "$signer" ] && [ "$(tr -d ':' <<<"${who##*SHA-256 }" | tr -d ')')" != "$signer" ]; then
+    if [ -n "$signer" ] && [ "$(tr -d ':' <<<"$sha256")" != "$signer" ]; then
         echo "NOT THE SIGNER named: $name is not signed by SHA-256 $signer"
         stranger=1
+        said=0
     fi
-    if [ $verified = 1 ]; then
-        echo "signature verifies: $name (against $against)"
+    if [ $verified = 0 ]; then
+        said=0
+    fi
+    if [ $said = 1 ]; then
+        echo "equal, signed by $who, verifies against $against: $name"
     else
-        echo "signature does NOT verify: $name (against $against); osslsigncode says:"
-        grep -v '^$' "$work/verify.log" | sed 's/^/    /'
-        unverified=1
+        [ $whole = 0 ] || echo "equal in bytes, signed: $name (the published signature on the rebuild)"
+        echo "signed by: ${who:-no one that can be read from the damaged signature}"
+        if [ $verified = 1 ]; then
+            echo "signature verifies: $name (against $against)"
+        else
+            echo "signature does NOT verify: $name (against $against); osslsigncode says:"
+            grep -v '^$' "$work/verify.log" | sed 's/^/    /'
+            unverified=1
+        fi
     fi
     rm -f "$work/signature" "$work/attached.exe"
 done < <(comm -12 "$work/published.list" "$work/rebuilt.list")
+
+# The zip itself, byte for byte: the rebuild's, or, where the published
+# textturn.exe is signed, the rebuild's with the published signature on its
+# textturn.exe, written as the release writes it; so the order, names,
+# dates and modes of the entries are the release's, and the zip's comment.
+exe_entry=$(grep -m 1 -E '^([^/]+/)?textturn\.exe$' "$work/rebuilt.list" || true)
+expected=$rebuilt
+rm -f "$work/attached.exe"
+if [ -n "$exe_entry" ] && [ "${how#; its textturn.exe is signed}" != "$how" ] &&
+    osslsigncode extract-signature -in "$work/published/$exe_entry" -out "$work/signature" \
+        >/dev/null 2>&1; then
+    # (It writes the result even where it cannot vouch for the signer.)
+    osslsigncode attach-signature -sigin "$work/signature" -in "$work/rebuilt/$exe_entry" \
+        -out "$work/attached.exe" >/dev/null 2>&1 || true
+fi
+if [ -f "$work/attached.exe" ]; then
+    expected=$work/expected.zip
+    python3 "$top/tools/release_zip.py" --replace "$rebuilt" "$exe_entry" "$work/attached.exe" \
+        "$expected"
+fi
+if cmp -s "$zip" "$expected"; then
+    if [ "$expected" = "$rebuilt" ]; then
+        echo "equal: the zip, byte for byte"
+    else
+        echo "equal: the zip, byte for byte but the signature of its textturn.exe"
+    fi
+else
+    # Bytes that differ in an entry already said to differ are said.
+    differs=$(python3 "$top/tools/release_zip.py" --compare "$zip" "$expected")
+    if [ $((unequal + broken + expired)) != 0 ]; then
+        differs=$(grep -v '^bytes: ' <<<"$differs" || true)
+    fi
+    if [ -n "$differs" ]; then
+        echo "NOT EQUAL: the zip, which is not written as the release writes it:"
+        sed 's/^/    /' <<<"$differs"
+        unequal=1
+    fi
+fi
+# The checksum published beside it, where there is one.
+if [ -f "$zip.sha256" ]; then
+    read -r sum file <"$zip.sha256" || true
+    actual=$(sha256sum "$zip" | cut -d' ' -f1)
+    if [ "${sum,,}" = "$actual" ] && [ "${file#\*}" = "$(basename "$zip")" ]; then
+        echo "equal: $(basename "$zip.sha256"), the zip's SHA-256"
+    else
+        echo "NOT EQUAL: $(basename "$zip.sha256") says $sum for ${file:-no file}, where" \
+            "$(basename "$zip") has $actual"
+        unequal=1
+    fi
+fi
+# Its name: the version alone only from the commit that set it.
+read -r release set_by past < <("$src/tools/release_name.sh" "$src")
+named=$(basename "$zip")
+if [ "$named" != "$(basename "$rebuilt")" ]; then
+    echo "NOT EQUAL: the zip's name, $named, where this commit names it $(basename "$rebuilt")"
+    unequal=1
+elif [ "$release" = "${release%%+*}" ]; then
+    echo "a release: $release, from the commit that set $release"
+elif [ "$set_by" = - ]; then
+    echo "no release: $release, for the history here holds no commit that set ${release%%+*}"
+else
+    echo "no release: $release, $past commits past the one that set ${release%%+*}" \
+        "(${set_by:0:7})"
+fi
 
 refused=0
 refuse() { echo "REFUSED: $1"; refused=1; }
 [ $unequal -eq 0 ] || refuse "the published zip is NOT what this commit builds"
 [ $broken -eq 0 ] || refuse "the signature of its textturn.exe is broken"
+[ $expired -eq 0 ] || refuse "the certificate of its textturn.exe was not valid when it signed"
 [ $unsigned -eq 0 ] || refuse "its textturn.exe is unsigned, where a signed one is expected"
 [ $stranger -eq 0 ] || refuse "its textturn.exe is signed by another than the signer named"
 [ $unverified -eq 0 ] || refuse "the signature of its textturn.exe does not verify"
