@@ -49,8 +49,8 @@ cmp "$dir/trial/expected.txt" samples/trial/expected.txt
 cmp "$dir/turn.svg" docs/turn.svg
 # The batch file for the host: its template's bytes, Shift-JIS and CR LF,
 # with the version in its first line.
-LC_ALL=C sed "s/@VERSION@/$version/" cmake/textturn.bat.in | cmp - "$dir/textturn.bat"
-python3 tests/batch_test.py "$dir/textturn.bat" "$version"
+LC_ALL=C sed "s/@VERSION@/$built_name/" cmake/textturn.bat.in | cmp - "$dir/textturn.bat"
+python3 tests/batch_test.py "$dir/textturn.bat" "$built_name"
 # Notepad's own: UTF-8 with a BOM, every line ended by CR LF.
 for t in CHANGELOG.txt COMMIT.txt LICENSE.txt USAGE-ja.txt USAGE.txt; do
     [ "$(head -c 3 "$dir/$t" | od -An -tx1 | tr -d ' ')" = efbbbf ] ||
