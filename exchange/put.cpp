@@ -11,20 +11,15 @@
 
 namespace {
 
-// One conversion of a format: %[flags][width][.precision][l]letter.
+// One conversion of a format, one of those the program's formats use:
+// %d, %u, %x, %0Nx, %s, %.*s, %.Nf, %.*f and %.Nlf, %.*lf.
 struct Conversion {
-    bool left = false;
-    bool plus = false;
-    bool space = false;
-    bool alt = false;
-    bool zero = false;
-    int width = 0;
-    int precision = -1; // none
-    bool l = false;     // "l" before the conversion
-    char letter = 0;    // d, i, u, x, X, c, s, f or F
+    int width = 0;      // x's, padded with zeros
+    int precision = -1; // f's and s's; -1 none
+    char letter = 0;    // d, u, x, s or f
 };
 
-constexpr int kFromArgument = -2; // a width or precision of "*"
+constexpr int kFromArgument = -2; // a precision of "*"
 // Eight digits of a width or precision at most: more is refused.
 constexpr int kDigitsMax = 8;
 
@@ -33,87 +28,56 @@ bool is_digit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Reads what follows a '%' other than "%%" into s; false where a width or
-// precision is too long.
+// A width or precision: one digit or more, at most kDigitsMax of them.
+TT_INLINE bool read_number(const char*& f, int& v)
+{
+    int n = 0;
+    for (v = 0; is_digit(*f); ++f, ++n) {
+        if (n == kDigitsMax)
+            return false;
+        v = v * 10 + (*f - '0');
+    }
+    return n != 0;
+}
+
+// Reads what follows a '%' other than "%%" into s; false where it is no
+// conversion that put takes, so that put never writes other bytes than
+// printf's.
 TT_INLINE bool read_conversion(const char*& f, Conversion& s)
 {
-    for (;; ++f) {
-        switch (*f) {
-        case '-':
-            s.left = true;
-            continue;
-        case '+':
-            s.plus = true;
-            continue;
-        case ' ':
-            s.space = true;
-            continue;
-        case '#':
-            s.alt = true;
-            continue;
-        case '0':
-            s.zero = true;
-            continue;
-        }
-        break;
-    }
-    auto number = [&f](int& v) {
-        if (*f == '*') {
-            ++f;
-            v = kFromArgument;
-            return true;
-        }
-        v = 0;
-        for (int n = 0; is_digit(*f); ++f, ++n) {
-            if (n == kDigitsMax)
-                return false;
-            v = v * 10 + (*f - '0');
-        }
-        return true;
-    };
-    if (!number(s.width))
-        return false;
-    if (*f == '.') {
+    if (*f == '0') {
         ++f;
-        if (!number(s.precision))
+        if (*f == '0' || !read_number(f, s.width))
             return false;
     }
-    s.l = *f == 'l';
-    f += s.l;
+    if (*f == '.') {
+        ++f;
+        if (*f == '*') {
+            ++f;
+            s.precision = kFromArgument;
+        } else if (!read_number(f, s.precision)) {
+            return false;
+        }
+    }
+    const bool l = *f == 'l';
+    f += l;
     s.letter = *f;
     if (*f != 0)
         ++f;
-    return true;
-}
-
-// True when printf's bytes for s are defined and put writes them.
-bool takes(const Conversion& s)
-{
     switch (s.letter) {
-    case 'f':
-    case 'F':
-        return true;
-    case 'x':
-    case 'X':
-        return !s.l;
     case 'd':
-    case 'i':
     case 'u':
-        return !s.l && !s.alt;
+        return !l && s.width == 0 && s.precision == -1;
+    case 'x':
+        return !l && s.precision == -1;
     case 's':
-        return !s.l && !s.alt && !s.zero;
-    case 'c':
-        return !s.l && !s.alt && !s.zero && s.precision == -1;
+        return !l && s.width == 0 && (s.precision == -1 || s.precision == kFromArgument);
+    case 'f':
+        return s.width == 0 && s.precision != -1;
     default:
         return false;
     }
 }
-
-// A sign, or the 0x before hexadecimal digits.
-struct Prefix {
-    const char* p;
-    std::size_t n;
-};
 
 struct Sink {
     TextOut* out;
@@ -164,30 +128,6 @@ class Line {
         }
     }
 
-    // One conversion's field: the sign or prefix, zeros, the body, then
-    // zeros again, padded with blanks to the width, or with zeros after
-    // the sign where `zero_pad` says.
-    TT_INLINE void field(const Conversion& s, Prefix prefix, std::size_t lead, const char* body,
-                         std::size_t n, std::size_t trail, bool zero_pad)
-    {
-        const std::size_t len = prefix.n + lead + n + trail;
-        const std::size_t width = static_cast<std::size_t>(s.width);
-        std::size_t pad = width > len ? width - len : 0;
-        if (!s.left && zero_pad) {
-            lead += pad;
-            pad = 0;
-        }
-        if (!s.left)
-            repeat(' ', pad);
-        for (std::size_t i = 0; i < prefix.n; ++i)
-            repeat(prefix.p[i], 1);
-        repeat('0', lead);
-        bytes(body, n);
-        repeat('0', trail);
-        if (s.left)
-            repeat(' ', pad);
-    }
-
     void flush()
     {
         sink_.send(b_, used_);
@@ -200,50 +140,28 @@ class Line {
     char b_[kPutChunk];
 };
 
-Prefix sign(bool negative, const Conversion& s)
-{
-    return {negative ? "-" : s.plus ? "+" : " ", negative || s.plus || s.space ? 1u : 0u};
-}
-
-void put_whole(Line& line, const Conversion& s, unsigned v, bool negative, int base)
+// "-" for a negative d, then zeros up to x's width, then the digits.
+void put_whole(Line& line, unsigned v, bool negative, int base, int width)
 {
     char digits[kWholeMax];
-    std::size_t n = s.precision == 0 && v == 0 ? 0 : format_unsigned(digits, v, base);
-    if (s.letter == 'X')
-        for (std::size_t i = 0; i < n; ++i)
-            digits[i] = digits[i] >= 'a' ? static_cast<char>(digits[i] - 'a' + 'A') : digits[i];
-    const Prefix prefix = base != 16        ? sign(negative, s)
-                          : s.alt && v != 0 ? Prefix{s.letter == 'X' ? "0X" : "0x", 2}
-                                            : Prefix{"", 0};
-    const auto precision = static_cast<std::size_t>(s.precision < 0 ? 0 : s.precision);
-    line.field(s, prefix, precision > n ? precision - n : 0, digits, n, 0,
-               s.zero && s.precision < 0);
+    const std::size_t n = format_unsigned(digits, v, base);
+    if (negative)
+        line.bytes("-", 1);
+    const auto w = static_cast<std::size_t>(width);
+    line.repeat('0', w > n ? w - n : 0);
+    line.bytes(digits, n);
 }
 
-// The number is written in place at the line's end, where it stays unless a
-// sign or a width has to go before it.
-void put_fixed(Line& line, const Conversion& s, double v)
+// The number is written in place at the line's end; a precision past the
+// last decimal a double has is zeros.
+void put_fixed(Line& line, int precision, double v)
 {
-    const int precision = s.precision < 0 ? 6 : s.precision;
-    char* at = line.tail(kFixedMax + 1);
-    std::size_t n = format_fixed(at, v, precision < kFixedDigits ? precision : kFixedDigits);
-    const bool negative = at[0] == '-';
-    const bool finite = is_digit(at[negative]);
-    if (finite && s.alt && precision == 0)
-        at[n++] = '.';
-    if (!finite && s.letter == 'F')
-        for (std::size_t i = negative; i < n; ++i)
-            at[i] = static_cast<char>(at[i] - 'a' + 'A');
-    const std::size_t trail =
-        finite && precision > kFixedDigits ? static_cast<std::size_t>(precision - kFixedDigits) : 0;
-    if (!s.plus && !s.space && static_cast<std::size_t>(s.width) <= n + trail) {
-        line.commit(n);
-        line.repeat('0', trail);
-        return;
-    }
-    char body[kFixedMax + 1];
-    std::memcpy(body, at + negative, n - negative);
-    line.field(s, sign(negative, s), 0, body, n - negative, trail, finite && s.zero);
+    char* at = line.tail(kFixedMax);
+    const std::size_t n = format_fixed(at, v, precision < kFixedDigits ? precision : kFixedDigits);
+    line.commit(n);
+    const bool finite = is_digit(at[at[0] == '-']);
+    if (finite && precision > kFixedDigits)
+        line.repeat('0', static_cast<std::size_t>(precision - kFixedDigits));
 }
 
 void vput(Sink sink, const char* f, va_list args)
@@ -261,59 +179,41 @@ void vput(Sink sink, const char* f, va_list args)
             continue;
         }
         Conversion s;
-        // put_takes() refuses a format that put does not write as printf
-        // does before it ships; where its arguments can no longer be told
-        // apart, the line ends.
+        // put_takes() refuses such a format before it ships; should one run,
+        // its line ends there, for its arguments can no longer be told apart.
         if (!read_conversion(f, s))
             break;
-        if (s.width == kFromArgument) {
-            s.width = va_arg(args, int);
-            if (s.width < 0) {
-                s.left = true;
-                s.width = s.width == -s.width ? 0 : -s.width;
-            }
-        }
         if (s.precision == kFromArgument) {
             s.precision = va_arg(args, int);
             if (s.precision < 0)
                 s.precision = -1;
         }
         switch (s.letter) {
-        case 'd':
-        case 'i': {
+        case 'd': {
             const int v = va_arg(args, int);
             const unsigned magnitude =
                 v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
-            put_whole(line, s, magnitude, v < 0, 10);
+            put_whole(line, magnitude, v < 0, 10, 0);
             break;
         }
         case 'u':
-            put_whole(line, s, va_arg(args, unsigned), false, 10);
+            put_whole(line, va_arg(args, unsigned), false, 10, 0);
             break;
         case 'x':
-        case 'X':
-            put_whole(line, s, va_arg(args, unsigned), false, 16);
+            put_whole(line, va_arg(args, unsigned), false, 16, s.width);
             break;
         case 'f':
-        case 'F':
-            put_fixed(line, s, va_arg(args, double));
+            // A negative precision from the argument is taken as none: six.
+            put_fixed(line, s.precision < 0 ? 6 : s.precision, va_arg(args, double));
             break;
-        case 'c': {
-            const auto c = static_cast<char>(va_arg(args, int));
-            line.field(s, {"", 0}, 0, &c, 1, 0, false);
-            break;
-        }
         case 's': {
             const char* t = va_arg(args, const char*);
             const std::size_t n = s.precision < 0
                                       ? std::strlen(t)
                                       : strnlen(t, static_cast<std::size_t>(s.precision));
-            line.field(s, {"", 0}, 0, t, n, 0, false);
+            line.bytes(t, n);
             break;
         }
-        default:
-            line.flush();
-            return;
         }
     }
     line.flush();
@@ -331,7 +231,7 @@ bool put_takes(const char* f)
             continue;
         }
         Conversion s;
-        if (!read_conversion(f, s) || !takes(s))
+        if (!read_conversion(f, s))
             return false;
     }
     return true;

@@ -3,14 +3,17 @@
 // "C" locale, but its digits come from numbers/, the same on every system:
 // the C library's printf, whose digits differ between systems, never runs.
 //
-// Conversions: d and i (int), u, x and X (unsigned, or int as its 32 bits),
-// c (char), s (bytes up to a NUL or the precision), f and F (double; lf is
-// f), and %%; with the flags - + space # 0, a width and a precision, either
-// of them * for an int argument. The compiler checks each call's arguments
-// against its format (format warnings are errors), and put_takes() refuses
-// the rest: other conversions (e, g, a, o, p, n, ...), other length
-// modifiers, positions ("%1$d"), and the flags that C leaves undefined on a
-// conversion. A test holds every format in the tree to put_takes().
+// Conversions: those the program's formats use, each as printf writes it.
+// d (int), u, and x (unsigned, or int as its 32 bits), x also with zeros to
+// a width (%06x); s (bytes up to a NUL), also to a precision from an int
+// argument (%.*s); f (double; lf is f) with a precision, given (%.9f) or
+// from an int argument (%.*f); and %%. The compiler checks each call's
+// arguments against its format (format warnings are errors), and
+// put_takes() refuses everything else: other conversions (c, i, X, F, e,
+// g, a, o, p, n, ...), the flags - + space # (and 0 but on x), widths but
+// x's, * widths, precisions on d, u and x or given on s, an f without one,
+// other length modifiers, positions ("%1$d"). A test holds every format in
+// the tree to put_takes().
 #pragma once
 
 #include "platform/compat.h"

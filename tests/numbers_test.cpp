@@ -51,7 +51,7 @@ const RealCase kReals[] = {
     {"infx", true, HUGE_VAL, 3},
     {"123456789.12345678", true, 123456789.12345678, 18},
     {"0.1000000000000000055511151231257827", true, 0.1, 36},
-    // Around the exact quotient of digits and a power of ten and its limits.
+    // Around the ends of what a double holds exactly: 2^53, 2^64, small powers of ten.
     {"-0.000", true, -0.0, 6},
     {"9007199254740992.5", true, 9007199254740992.0, 18},
     {"9007199254740993", true, 9007199254740992.0, 16},
@@ -59,7 +59,8 @@ const RealCase kReals[] = {
     {"0.0000000000000000000001", true, 1e-22, 24},
     {"0.00000000000000000000001", true, 1e-23, 25},
     {"2126.554782253150", true, 2126.55478225315, 17},
-    // Above 2^53 the quotient is rounded by its remainder: exact ties go to even.
+    // Above 2^53 a decimal halfway between two doubles goes to the even one; a
+    // digit past halfway, to the one above.
     {"9007199254740993.0", true, 9007199254740992.0, 18},
     {"9007199254740995.0", true, 9007199254740996.0, 18},
     {"9007199254740993.001", true, 9007199254740994.0, 20},
@@ -174,8 +175,8 @@ using namespace std::string_literals;
 const std::string kText = " \"abcdefghijklmnopqrstuvwxyz";
 
 // Four numbers and what follows them: far from the end and near it, around
-// 2^53 and 16 to 19 digits, where a plain decimal's value is no longer one
-// division, and the forms that only scanf's other rules take.
+// 2^53 and 16 to 19 digits, more than a double holds, and the forms that
+// only scanf's other rules take.
 const RecordCase kRecords[] = {
     {" 3148.2814990359 4959.3617117487 20.907448925 17.99880666266 \"GL",
      4,
@@ -463,7 +464,7 @@ TEST(AgainstTheCLibrary, ScanMatchesScanfOnDecimals)
     }
 }
 
-// 16 to 19 significant digits, more than the exact division takes, with
+// 16 to 19 significant digits, more than a double holds, with
 // the point anywhere, leading zeros and exponents, against sscanf.
 TEST(AgainstTheCLibrary, ScanMatchesScanfOnLongDecimals)
 {

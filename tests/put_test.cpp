@@ -85,38 +85,31 @@ const double kNan = std::nan("");
 const double kInf = HUGE_VAL;
 
 const Row kRows[] = {
-    // Whole numbers: widths, flags, precisions, the ends of the range.
-    ROW("%d|%d|%d|%i", 0, INT_MIN, INT_MAX, -3),
-    ROW("[%5d][%-3d][%05d][%-5d]", 7, 8, -42, 9),
-    ROW("%+d|% d|%+5d|% 5d|%+d", 7, 7, 7, -7, 0),
-    ROW("%.3d|%8.3d|%-8.3d|%+.3d|%.0d|%.0d", 5, -5, 5, 5, 0, 1),
-    ROW("%*d|%-*d|%*d|%.*d|%.*d", 6, 1, 6, 2, -6, 3, 4, 5, -1, 6),
-    ROW("%u|%5u|%-5u|%05u|%.0u|%.4u", UINT_MAX, 1u, 2u, 3u, 0u, 4u),
-    ROW("%x|%X|%#x|%#X|%#010x|%#x|%#.0x", 255u, 255u, 255u, 255u, 255u, 0u, 0u),
-    ROW("%x|%08x|%-8x|%.5x|%06x|%#8.3x", -1, 48879u, 48879u, 1u, 1193046u, 10u),
-    ROW("%c|%3c|%-3c|%c", 'a', 'b', 'c', '\x83'),
-    // Texts, Shift-JIS bytes among them.
-    ROW("%s|%5s|%-5s|%.2s|%5.1s|%-5.1s|%.0s|%s", "ab", "ab", "ab", "xyz", "xyz", "xyz", "xyz", ""),
-    ROW("%.*s|%*s|%-*s|%.*s", 3, "\x83\x65\x83\x58\x83\x67", 4, "a", -4, "b", -1, "all"),
-    // Reals: the default precision, none, more than twelve, ties to even.
-    ROW("%f|%f|%f|%lf", 1.0, -0.0, 0.1, 2.25),
-    ROW("%.0f|%.0f|%.0f|%.0f|%.0f|%#.0f", 2.5, 3.5, 0.5, -0.5, 1e22, 2.0),
-    ROW("%.1f|%.2f|%.9f|%.12f", 0.05, 0.125, 0.45576741, 1.0 / 3),
+    // Whole numbers: the ends of the range; an int as x's 32 bits.
+    ROW("%d|%d|%d|%d|%d", 0, INT_MIN, INT_MAX, -3, 7),
+    ROW("%u|%u|%u", 0u, 1u, UINT_MAX),
+    ROW("%x|%x|%x|%x", 0u, 255u, 48879u, -1),
+    // Zeros to a width: shorter values, one that fills it, longer ones.
+    ROW("%06x|%06x|%06x|%06x|%06x|%01x|%08x", 0u, 255u, 0xabcdefu, 0x1234567u, -1, 0u, 1u),
+    // Texts, Shift-JIS bytes among them, whole or to a precision.
+    ROW("%s|%s|%s", "ab", "", "\x83\x65\x83\x58"),
+    ROW("%.*s|%.*s|%.*s|%.*s", 3, "\x83\x65\x83\x58\x83\x67", 0, "xyz", -1, "all", 10, "short"),
+    // Reals: ties to even, none, more than twelve; the signs of zeros.
+    ROW("%.0f|%.0f|%.0f|%.0f|%.0f|%.0f", 2.5, 3.5, 0.5, -0.5, 1e22, 2.0),
+    ROW("%.1f|%.2f|%.9f|%.12f|%.2f|%.2f", 0.05, 0.125, 0.45576741, 1.0 / 3, 2.675, 1.005),
+    ROW("%.0f|%.2f|%.9f|%.1f|%.2f", -0.0, -0.0, -1e-10, -0.04, 0.0),
     ROW("%.15f|%.17f|%.20f|%.30f", 0.1, 1.0 / 3, 0.1, 5e-324),
-    ROW("%.*f|%.*f|%.*f", 13, 2.5, -1, 3.25, 0, 0.75),
-    ROW("%10.3f|%-10.3f|%010.3f|%+.2f|% .2f|%+010.2f|%-+10.1f|", -1.5, 1.5, -1.5, 1.5, 1.5, -1.5,
-        2.0),
-    ROW("%#f|%#.1f|%#10.0f|%#-4.0f|", 1.0, 1.0, 7.0, 7.0),
-    ROW("%f|%.2f|%.0f", 1e300, -DBL_MAX, DBL_MIN),
+    ROW("%.*f|%.*f|%.*f|%.*f", 13, 2.5, -1, 3.25, 0, 0.75, 9, -0.0),
+    ROW("%.1lf|%.12lf|%.*lf", 2.25, 0.1, 3, -1.0005),
+    ROW("%.12f|%.2f|%.0f|%.12f", 1e300, -DBL_MAX, DBL_MIN, -5e-324),
     ROW("%.1074f", 5e-324),
     ROW("%.1100f", -5e-324),
-    ROW("%.1100f", 0.5),
-    // Infinities and NaNs: signs and widths; a zero flag pads with blanks.
-    ROW("%f|%f|%f|%f|%F|%F|%.3F", kInf, -kInf, kNan, -kNan, kInf, -kNan, 1.5),
-    ROW("%6f|%-6f|%06f|%+f|% f|%+f|%#f|%08.2f", kInf, kInf, -kInf, kInf, kNan, -kNan, kNan, kNan),
-    // Percent signs, and widths that reach past a chunk.
-    ROW("%%|100%%|%d%%", 5),
-    ROW("%2000d|%-1500s|%1200.3f|", 1, "x", 2.5),
+    // Infinities and NaNs, their signs; no zeros past a double's decimals.
+    ROW("%.9f|%.9f|%.9f|%.9f|%.0f|%.12f", kInf, -kInf, kNan, -kNan, -kInf, kNan),
+    ROW("%.1100f|%.*f|%.*f", kInf, 1100, -kNan, -1, kNan),
+    // Percent signs, and lines that reach past a chunk.
+    ROW("%%|100%%|%d%%|%.2f%%", 5, 12.5),
+    ROW("%.1100f|%.*f|%s", 0.5, 1100, -0.25, "end"),
 };
 
 class Put : public ::testing::TestWithParam<Row> {};
@@ -146,7 +139,7 @@ TEST(Put, PiecesAtTheChunkEdgeGoOutWhole)
                 if (lf && n > 0)
                     piece[n / 2] = '\n';
                 auto write = [&](auto* out) {
-                    put(out, "%s%s%c", head.c_str(), piece.c_str(), 'e');
+                    put(out, "%s%s%s", head.c_str(), piece.c_str(), "e");
                 };
                 const std::string want = head + piece + "e";
                 EXPECT_EQ(to_file(write), want) << built << " then " << n << (lf ? " with LF" : "");
@@ -157,18 +150,29 @@ TEST(Put, PiecesAtTheChunkEdgeGoOutWhole)
     }
 }
 
-// What the writer does not write as printf does, each refused.
-TEST(PutTakes, RefusesWhatItDoesNotWrite)
+// The conversions the program's formats use are taken, and nothing else:
+// what printf would write otherwise is refused before it ships.
+TEST(PutTakes, TakesWhatTheFormatsUseAndNothingElse)
 {
     for (const char* f :
-         {"%g",          "%G",          "%e",  "%E",  "%a",   "%A",  "%o",  "%p",   "%n",
-          "%m",          "%C",          "%S",  "%ld", "%lu",  "%lx", "%lc", "%ls",  "%lld",
-          "%hd",         "%hhx",        "%zu", "%jd", "%td",  "%Lf", "%qd", "%1$d", "%'d",
-          "%#d",         "%#s",         "%0s", "%#c", "%.2c", "%0c", "%5%", "%",    "ok %d then %g",
-          "%123456789d", "%.123456789f"})
+         {// Other conversions, and those the program's formats do not use.
+          "%c", "%i", "%X", "%F", "%g", "%G", "%e", "%E", "%a", "%A", "%o", "%p", "%n", "%m", "%C",
+          "%S", "%q", "%", "ok %d then %g",
+          // Other length modifiers, positions, grouping.
+          "%ld", "%lu", "%lx", "%lc", "%ls", "%lld", "%hd", "%hhx", "%zu", "%jd", "%td", "%Lf",
+          "%qd", "%1$d", "%'d",
+          // Flags, and zeros but to an x's width.
+          "%-d", "%+d", "% d", "%#x", "%#f", "%-06x", "%+.2f", "% .2f", "%#.0f", "%06d", "%05u",
+          "%0s", "%010.3f", "%0x", "%00x", "%006x",
+          // Widths but x's, widths from an argument.
+          "%5d", "%5u", "%6x", "%5s", "%10.3f", "%*d", "%*x", "%*s", "%*.*f", "%5%",
+          // Precisions but f's and a text's from an argument; an f without one.
+          "%.3d", "%.0u", "%.5x", "%06.3x", "%.*d", "%.2s", "%.0s", "%f", "%lf", "%.f", "%.lf",
+          // Numbers too long to be meant.
+          "%0123456789x", "%.123456789f"})
         EXPECT_FALSE(put_takes(f)) << f;
-    for (const char* f : {"", "plain", "%%", "%d %i %u %x %X %c %s %f %F %lf", "%-+ #0*.*f",
-                          "%#x %#X %08.3d %-5s %.*s %3c", "%12345678d"})
+    for (const char* f : {"", "plain", "%%", "%d %u %x %06x %s %.*s %.9f %.*f %.1lf %.*lf",
+                          "%01x %012345678x %.0f %.12345678f %.05f"})
         EXPECT_TRUE(put_takes(f)) << f;
 }
 

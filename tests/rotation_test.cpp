@@ -127,16 +127,16 @@ const ExtractCase kExtracts[] = {
     {"empty", "\n", ""},
     {"cut_at_231_bytes", std::string(235, 'T') + "\n", std::string(231, 'T')},
     {"shift_jis_bytes_pass", "\x93\xfa\x96\x7b\n", "\x93\xfa\x96\x7b"},
-    // Text is taken eight bytes at a time: ends and other low bytes on and
-    // around the words' edges.
+    // A text runs to its first LF, CR or NUL, wherever that stands; every
+    // other byte below a blank, a tab among them, is text.
     {"tab_and_other_controls_pass",
      "A\tB\x01\x0b\x0c"
      "CDEFGHIJ\tK\x1f\n",
      "A\tB\x01\x0b\x0c"
      "CDEFGHIJ\tK\x1f"},
     {"nul_ends_it", std::string("ABCDEFGHIJ\0KL\n", 14), "ABCDEFGHIJ"},
-    {"cr_first_in_a_word", "ABCDEFGH\rIJ\n", "ABCDEFGH"},
-    {"lf_last_in_a_word", "ABCDEFG\n", "ABCDEFG"},
+    {"cr_as_the_ninth_byte", "ABCDEFGH\rIJ\n", "ABCDEFGH"},
+    {"lf_as_the_eighth_byte", "ABCDEFG\n", "ABCDEFG"},
     {"exactly_231_bytes", std::string(231, 'T') + "\n", std::string(231, 'T')},
     {"cr_at_230", std::string(230, 'T') + "\r\n", std::string(230, 'T')},
     // A cut text keeps whole Shift-JIS characters: half of one was handed

@@ -18,7 +18,8 @@
 //                                               INPUTS that the fast path hands
 //                                               on to the exact path, and their
 //                                               correctly rounded results
-//   trig_check --glibc-as-ours SAMPLES          the measurement of the domains
+//   trig_check --glibc-as-ours SAMPLES [THREADS]
+//                                               the measurement of the domains
 //                                               with glibc's functions in the
 //                                               place of ours: passes only when
 //                                               it counts each of glibc's wrong
@@ -386,9 +387,11 @@ int main(int argc, char** argv)
         return write_handed_on(std::atol(argv[2]));
     long glibc_wrong;
     bool over_bound;
-    const bool glibc_run = argc == 3 && std::strcmp(argv[1], "--glibc-as-ours") == 0;
-    int threads = argc > 2 && !glibc_run ? std::atoi(argv[2])
-                                         : static_cast<int>(std::thread::hardware_concurrency());
+    const bool glibc_run = argc > 2 && std::strcmp(argv[1], "--glibc-as-ours") == 0;
+    // Every hardware thread unless told: a test names its share of the machine.
+    const int threads_at = glibc_run ? 3 : 2;
+    int threads = argc > threads_at ? std::atoi(argv[threads_at])
+                                    : static_cast<int>(std::thread::hardware_concurrency());
     if (threads < 1)
         threads = 1;
     if (glibc_run) {

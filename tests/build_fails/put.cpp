@@ -15,6 +15,7 @@ void lines(std::FILE* out)
     const char* format = "lc%d \n";
     put(out, format, 1);
 #else
-    put(out, "lc%d %.9f %.*f %s %u %06x %c %%\n", 1, 1.5, 9, 2.5, "ab", 3u, 255, 'z');
+    put(out, "lc%d %.9f %.*f %s %.*s %u %x %06x %.1lf %%\n", 1, 1.5, 9, 2.5, "ab", 1, "cd", 3u, 4u,
+        255, 0.5);
 #endif
 }
