@@ -534,7 +534,7 @@ confirmed signed --signer "$fingerprint" "$signed_release/$package.zip" "$certs/
 says signed "^equal, signed by CN = textturn test signer (SHA-256 $fingerprint), verifies against $certs/cert.pem: .*textturn.exe$"
 says signed '^equal: the zip, byte for byte but the signature of its textturn.exe$'
 # What is equal, one line a file.
-[ "$(grep -c "/textturn.exe$" "$work/confirm-signed.log")" = 1 ] ||
+[ "$(grep -c ": textturn.exe$" "$work/confirm-signed.log")" = 1 ] ||
     { cat "$work/confirm-signed.log" >&2; echo "more than one line for the signed textturn.exe" >&2; exit 1; }
 # Without the throwaway certificate's CA file: the same bytes, the signer
 # named, and a signature that does not verify, with the verifier's reason.
