@@ -529,7 +529,7 @@ confirmed unsigned "$release/$package.zip"
 says unsigned '^equal, unsigned: .*textturn.exe$'
 says unsigned '^equal: the zip, byte for byte$'
 says unsigned "^equal: $package.zip.sha256, the zip's SHA-256$"
-says unsigned "^no release: $built_name, $past commits past the one that set $version" 
+says unsigned "^no release: $built_name, $past commits* past the one that set $version"
 confirmed signed --signer "$fingerprint" "$signed_release/$package.zip" "$certs/cert.pem"
 says signed "^equal, signed by CN = textturn test signer (SHA-256 $fingerprint), verifies against $certs/cert.pem: .*textturn.exe$"
 says signed '^equal: the zip, byte for byte but the signature of its textturn.exe$'
@@ -757,7 +757,7 @@ x86_64-w64-mingw32-windres -i "$work/build-later/unzipped/$package/textturn.exe"
     grep -qF '"FileVersion", "'"$named"'"'
 (cd "$history" && tools/confirm_release.sh "$work/build-later/$package.zip") \
     >"$work/confirm-later.log" 2>&1 || { cat "$work/confirm-later.log" >&2; exit 1; }
-says later "^no release: $named, 1 commits past the one that set $next (${set_by:0:7})$"
+says later "^no release: $named, 1 commit past the one that set $next (${set_by:0:7})$"
 echo "the commit that set $next names its zip $next; the next names it $named"
 # The tag names the commit that set the version, or CI refuses it.
 git -C "$history" tag "v$next" "$later"

@@ -325,7 +325,9 @@ elif [ "$release" = "${release%%+*}" ]; then
 elif [ "$set_by" = - ]; then
     echo "no release: $release, for the history here holds no commit that set ${release%%+*}"
 else
-    echo "no release: $release, $past commits past the one that set ${release%%+*}" \
+    commits=commits
+    [ "$past" = 1 ] && commits=commit
+    echo "no release: $release, $past $commits past the one that set ${release%%+*}" \
         "(${set_by:0:7})"
 fi
 
