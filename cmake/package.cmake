@@ -120,12 +120,13 @@ set(textturn_epoch 1798156800) # 2026-12-25 00:00 UTC
 find_package(Git QUIET)
 if(GIT_FOUND)
   # A configure follows every commit, so that the name and the time stay the
-  # last commit's: HEAD, and the branch it names, in the files git names for
-  # them (a worktree keeps its HEAD apart).
+  # last commit's: HEAD, the branch it names, and HEAD's log, which every
+  # commit adds to even where the branch lives in packed-refs, in the files
+  # git names for them (a worktree keeps its HEAD apart).
   execute_process(COMMAND ${GIT_EXECUTABLE} symbolic-ref -q HEAD
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE branch
     OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-  set(git_names --git-path HEAD)
+  set(git_names --git-path HEAD --git-path logs/HEAD --git-path packed-refs)
   if(branch)
     list(APPEND git_names --git-path ${branch})
   endif()

@@ -146,6 +146,26 @@ void header_copy(const char* rec, std::size_t len)
         run.fpw->write(rec, len);
 }
 
+// Whether a record of this kind goes out as it came.
+bool copied(Kind kind)
+{
+    switch (kind) {
+    case Kind::Comment:
+    case Kind::Bz:
+        return true;
+    case Kind::Attribute:
+    case Kind::CharSize:
+    case Kind::Group:
+    case Kind::Layer:
+    case Kind::LineType:
+    case Kind::Colour:
+    case Kind::Pen:
+        return run.isHD == 1;
+    default:
+        return false;
+    }
+}
+
 void read_attribute(const Attribute& a, const Fields& f)
 {
     const char* p = f.from(2);
@@ -235,8 +255,9 @@ void read_pick(const Fields& f)
 // text at it, so what follows a NUL is never seen and need not be looked for.
 void read_text(const char* rec, std::size_t len, unsigned int jd_x, TextHandler on_text)
 {
-    // A lone "c" at the end of the file has not even a head: no text.
-    if (len < 2 || rec[1] == 0)
+    // A lone "c", at the end of the file or on a line of its own, has not
+    // even a head: no text (a head "c\n" would write a line segment).
+    if (len < 2 || rec[1] == 0 || rec[1] == '\n')
         return;
     const char* end = rec + len;
     std::memcpy(run.MOJI_head, rec, 2);
@@ -257,13 +278,8 @@ void read_text(const char* rec, std::size_t len, unsigned int jd_x, TextHandler 
     }
     // A text that is not turned goes back as it came: the host removes
     // every entity it handed over, and a text with no record would be lost.
-    if (on_text(jd_x) != 0) {
+    if (on_text(jd_x) != 0)
         run.fpw->write(rec, len);
-        // The rest of a line longer than a record is a record of its own:
-        // without a line end here the next record would join the text.
-        if (run.fpw->line_open())
-            put(run.fpw, "\n");
-    }
 }
 
 void read_segment(const Fields& f)
@@ -297,6 +313,11 @@ int JW_PATTERN(unsigned int jd_xmax, unsigned int jd_limit, TextHandler on_text)
         // A record has at least one byte. A NUL first byte is no kind; a
         // NUL second byte is the 0 that ends a shorter record.
         Kind kind = kind_of(rec[0], len > 1 ? rec[1] : 0);
+        // A copy cut from a longer line left its line open: the rest of that
+        // line, copied too, gives it back whole; anything else ends it first,
+        // or it would run into the copy's line and the host would lose it.
+        if (run.fpw->line_open() && !copied(kind))
+            put(run.fpw, "\n");
         switch (kind) {
         case Kind::Comment:
         case Kind::Bz:

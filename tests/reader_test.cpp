@@ -227,6 +227,28 @@ TEST(Reader, HandsAHeldBackTextBackAsItCame)
               crlf(line.substr(0, kRecordMax) + "\nlc5\n"));
 }
 
+// Lost the record after a copied one that a longer line had cut: it joined
+// the copy's line. Every copied kind is ended where its line went on.
+TEST(Reader, EndsACopyCutFromALongerLine)
+{
+    for (const std::string head : {"#", "bz", "lc5", "cn3", "cc", "lg1"}) {
+        const std::string line = head + std::string(300 - head.size(), ';') + "\n";
+        support::Output out;
+        EXPECT_EQ(support::read_records(line + "lt3\n", out),
+                  crlf(line.substr(0, kRecordMax) + "\nlt3\n"))
+            << head;
+    }
+}
+
+// Wrote a false line segment: a lone "c" on a line of its own took "c\n" for
+// its head and the previous text's fields.
+TEST(Reader, LoneCIsNoText)
+{
+    support::Output out;
+    EXPECT_EQ(support::read_records("ch 0 0 30 0 \"A\nc\nlt3\n", out),
+              crlf("ch 0.000000000 0.000000000 29.544232590 5.209445330 \"A\nlt3\n"));
+}
+
 // A NUL ends a record's fields as it ends a C string: the record acts as
 // the bytes before it would, with a lone "c" no text at all.
 TEST(Reader, NulEndsTheFields)
