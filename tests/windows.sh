@@ -529,7 +529,11 @@ confirmed unsigned "$release/$package.zip"
 says unsigned '^equal, unsigned: .*textturn.exe$'
 says unsigned '^equal: the zip, byte for byte$'
 says unsigned "^equal: $package.zip.sha256, the zip's SHA-256$"
-says unsigned "^no release: $built_name, $past commits* past the one that set $version"
+if [ "$built_name" = "$version" ]; then
+    says unsigned "^a release: $version, from the commit that set $version$"
+else
+    says unsigned "^no release: $built_name, $past commits* past the one that set $version"
+fi
 confirmed signed --signer "$fingerprint" "$signed_release/$package.zip" "$certs/cert.pem"
 says signed "^equal, signed by CN = textturn test signer (SHA-256 $fingerprint), verifies against $certs/cert.pem: .*textturn.exe$"
 says signed '^equal: the zip, byte for byte but the signature of its textturn.exe$'
