@@ -140,13 +140,8 @@ struct Fields {
     }
 };
 
-void header_copy(const char* rec, std::size_t len)
-{
-    if (run.isHD == 1)
-        run.fpw->write(rec, len);
-}
-
-// Whether a record of this kind goes out as it came.
+// Whether a record of this kind goes out as it came (a "cn" record before its
+// numbers are read).
 bool copied(Kind kind)
 {
     switch (kind) {
@@ -316,15 +311,15 @@ int JW_PATTERN(unsigned int jd_xmax, unsigned int jd_limit, TextHandler on_text)
         // A copy cut from a longer line left its line open: the rest of that
         // line, copied too, gives it back whole; anything else ends it first,
         // or it would run into the copy's line and the host would lose it.
-        if (run.fpw->line_open() && !copied(kind))
+        const bool copy = copied(kind);
+        if (run.fpw->line_open() && !copy)
             put(run.fpw, "\n");
+        if (copy)
+            run.fpw->write(rec, len);
         switch (kind) {
         case Kind::Comment:
         case Kind::Bz:
-            run.fpw->write(rec, len);
-            break;
         case Kind::Attribute:
-            header_copy(rec, len);
             break;
         case Kind::Segment:
             // Only the end-of-run traces show what a segment does.
@@ -332,7 +327,6 @@ int JW_PATTERN(unsigned int jd_xmax, unsigned int jd_limit, TextHandler on_text)
                 read_segment(Fields(rec, len));
             break;
         case Kind::CharSize:
-            header_copy(rec, len);
             read_char_size(Fields(rec, len));
             break;
         case Kind::Text:
@@ -354,7 +348,6 @@ int JW_PATTERN(unsigned int jd_xmax, unsigned int jd_limit, TextHandler on_text)
             for (const Attribute& a : kAttributes)
                 if (a.kind == kind)
                     read_attribute(a, Fields(rec, len));
-            header_copy(rec, len);
             break;
         case Kind::Dropped:
             break;
